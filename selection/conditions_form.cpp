@@ -58,11 +58,9 @@ std::string ConditionsForm::unit(InputKind kind) const {
 }
 
 void ConditionsForm::range(ConditionRowView& view, double lowest, double highest) const {
+    // A value outside the range is shown as it is, not clipped: the edit marks it.
     view.minimum = toDisplay(view.kind, lowest);
     view.maximum = toDisplay(view.kind, highest);
-    // A value outside the range is shown as it is, not clipped.
-    view.minimum = std::min(view.minimum, view.value);
-    view.maximum = std::max(view.maximum, view.value);
 }
 
 bool ConditionsForm::conditionsPanelVisible() const { return !IsHeatPump(c_.mode); }

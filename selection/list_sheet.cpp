@@ -4,15 +4,20 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "language_texts.hpp"
+#include "persistence_texts.hpp"
 #include "product_records.hpp"
+#include "quantity_heading.hpp"
 #include "refrigerant.hpp"
 #include "safe_file.hpp"
 
 namespace kelvra {
 
 namespace {
+
+namespace q = quantity;
 
 constexpr const char* kLineEnd = "\r\n";
 
@@ -21,9 +26,83 @@ std::string Shown(QuantityCode code, UnitSystem system, double value) {
     return fmt::format("{:.1f}{}", ToDisplay(code, system, value) + 0.0, UnitLabel(code, system));
 }
 
-bool SecondColumn(ActivityMode mode) {
-    return mode != ActivityMode::Compressors && mode != ActivityMode::HeatPumpCompressors &&
-           mode != ActivityMode::SolenoidValves;
+// `text` without blanks and control characters at either end.
+std::string Trimmed(std::string_view text) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return std::string(text);
+}
+
+// Modes whose rows carry a second name after the model name: the unit's compressor (1), the
+// valve's second name (3, 5, 6), the heat pump's compressor (7, 8).
+bool HasSecondName(ActivityMode mode) {
+    switch (mode) {
+        case ActivityMode::CondensingUnits:
+        case ActivityMode::ExpansionValves:
+        case ActivityMode::HeadPressureControls:
+        case ActivityMode::FilterDriers:
+        case ActivityMode::BrineWaterHeatPumps:
+        case ActivityMode::AirWaterHeatPumps:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The caption of the model-name column; empty for the head-pressure controls and the filter
+// driers.
+std::string NameCaption(ActivityMode mode) {
+    switch (mode) {
+        case ActivityMode::CondensingUnits:
+            return Text("strCondUnit", "Condensing Unit");
+        case ActivityMode::Compressors:
+        case ActivityMode::HeatPumpCompressors:
+            return Text("strCompressor", "Compressor");
+        case ActivityMode::ExpansionValves:
+        case ActivityMode::SolenoidValves:
+            return Text("strValve", "Valve");
+        case ActivityMode::BrineWaterHeatPumps:
+        case ActivityMode::AirWaterHeatPumps:
+            return Text("strHeatPump", "Heat Pump");
+        default:
+            return {};
+    }
+}
+
+// The caption of the second-name column (only where HasSecondName).
+std::string SecondNameCaption(ActivityMode mode) {
+    switch (mode) {
+        case ActivityMode::CondensingUnits:
+        case ActivityMode::BrineWaterHeatPumps:
+        case ActivityMode::AirWaterHeatPumps:
+            return Text("strCompressor", "Compressor");
+        default:
+            return Text("strOrifice", "Orifice");
+    }
+}
+
+// The caption of user column `index`: a technical-data column's heading caption; the
+// vapour-injection liquid, pressure and temperature columns by their own texts; any other
+// quantity's heading.
+std::string UserColumnCaption(const SelectionList& list, int index,
+                              const OperatingConditions& conditions) {
+    const ListColumn& column = list.columns()[static_cast<std::size_t>(index)];
+    if (column.kind == 'M' || column.kind == 'E') return list.columnTitle(index);
+    switch (column.code) {
+        case q::LiquidTemp:
+            return Text("strLiqTempLO", "Liquid temperature, liquid outlet");
+        case q::IntermediatePressure:
+            return Text("strIpress", "Intermediate pressure");
+        case q::VapourOutletTemp:
+            return Text("strVOTemp", "Vapour outlet temperature");
+        case q::LiquidTempInjectionInlet:
+            return Text("strLiqTempLI", "Liquid temperature, injection inlet");
+        case q::LiquidTempEconomiserOutlet:
+            return Text("strLiqTempLX", "Liquid temperature, economiser outlet");
+        default:
+            return QuantityHeading(column.code, list.unitSystem(), list.mode(), conditions);
+    }
 }
 
 }  // namespace
@@ -43,8 +122,11 @@ std::string SelectionListSheet(const SelectionList& list, const ListSheetHeader&
     const auto line = [&out](const std::string& text = {}) { out += text + kLineEnd; };
     const ActivityMode mode = list.mode();
     const UnitSystem units = list.unitSystem();
-    const OperatingConditions& c = list.conditions();
+    const OperatingConditions& c = header.conditions ? *header.conditions : list.conditions();
+    const double requiredCapacity =
+        header.conditions ? header.conditions->capacity : list.requiredCapacity();
     const bool several = list.isComparison();
+    const bool heatPumps = IsHeatPumpMode(mode);
 
     // 1. Title block
     line();
@@ -52,26 +134,25 @@ std::string SelectionListSheet(const SelectionList& list, const ListSheetHeader&
          header.date);
     line();
 
-    // 2. Refrigerant and supply of the first listed model
+    // 2. Refrigerant and supply of the list's first item
     if (!list.empty()) {
-        const ListItem& first = list.items()[static_cast<std::size_t>(list.order().front())];
-        if (!several && first.refrigerant != nullptr)
-            line(Text("strRefrig", "Refrigerant") + "\t" + first.refrigerant->DisplayName());
-        std::string supply = first.model->supply != nullptr ? first.model->supply->name : "";
-        const auto begin = supply.find_first_not_of(' ');
-        supply = begin == std::string::npos ? std::string()
-                                            : supply.substr(begin, supply.find_last_not_of(' ') -
-                                                                       begin + 1);
-        line(Text("lblSupply", "Supply") + "\t" + supply);
+        const ListItem& first = list.items().front();
+        if (!several) {
+            const Trefrigerant* refrigerant =
+                first.refrigerant != nullptr ? first.refrigerant : list.mainRefrigerant();
+            line(Text("strRefrig", "Refrigerant") + "\t" +
+                 (refrigerant != nullptr ? refrigerant->DisplayName() : std::string()));
+        }
+        const TSupply* supply = first.model != nullptr ? first.model->supply : nullptr;
+        line(Text("lblSupply", "Supply") + "\t" + (supply != nullptr ? Trimmed(supply->name) : ""));
         line();
     }
 
     // 3. Operating conditions
-    namespace q = quantity;
-    const bool heatPumps = IsHeatPumpMode(mode);
     line(Text("strCompOpConds", "Operating Conditions"));
     if (!heatPumps)
-        line(Text("strEvapTemp", "Evaporating Temp") + "\t" + Shown(q::CondensingTemp, units, c.evapTemp));
+        line(Text("strEvapTemp", "Evaporating Temp") + "\t" +
+             Shown(q::CondensingTemp, units, c.evapTemp));
     if (mode == ActivityMode::CondensingUnits)
         line(Text("strAmbtTemp", "Ambient temperature") + "\t" +
              Shown(q::CondensingTemp, units, c.ambientTemp));
@@ -98,56 +179,34 @@ std::string SelectionListSheet(const SelectionList& list, const ListSheetHeader&
              Shown(q::TemperatureDifference, units, c.subcooling));
     line();
 
-    // 4. Requirement, in kW
+    // 4. Requirement, in kW whatever the unit system
     line((mode == ActivityMode::HeatPumpCompressors
               ? Text("strReqHeatCap", "Required heating capacity")
               : Text("strReqCap", "Required capacity")) +
-         "\t" + DefaultRealText(list.requiredCapacity()));
+         "\t" + DefaultRealText(requiredCapacity));
     line();
 
-    // 5. Captions
-    std::string captions;
-    switch (mode) {
-        case ActivityMode::CondensingUnits:
-            captions = Text("strCondUnit", "Condensing Unit");
-            break;
-        case ActivityMode::Compressors:
-        case ActivityMode::HeatPumpCompressors:
-            captions = Text("strCompressor", "Compressor");
-            break;
-        case ActivityMode::ExpansionValves:
-        case ActivityMode::SolenoidValves:
-            captions = Text("strValve", "Valve");
-            break;
-        case ActivityMode::BrineWaterHeatPumps:
-        case ActivityMode::AirWaterHeatPumps:
-            captions = Text("strHeatPump", "Heat Pump");
-            break;
-        default:
-            break;
-    }
-    captions += "\t";
-    if (mode == ActivityMode::CondensingUnits || heatPumps)
-        captions += Text("strCompressor", "Compressor") + "\t";
-    else if (SecondColumn(mode))
-        captions += Text("strOrifice", "Orifice") + "\t";
+    // 5. Captions, each followed by a tab
+    std::string captions = NameCaption(mode) + "\t";
+    if (HasSecondName(mode)) captions += SecondNameCaption(mode) + "\t";
     if (several) captions += Text("strRefrig", "Refrigerant") + "\t";
     for (int column = 0; column < list.userCount(); ++column)
-        captions += list.columnTitle(column) + "\t";
+        captions += UserColumnCaption(list, column, c) + "\t";
     line(captions);
 
-    // 6. One line per listed model
+    // 6. One line per item in displayed order, failed ones included, each cell followed by a tab
     for (const int index : list.order()) {
         const ListItem& item = list.items()[static_cast<std::size_t>(index)];
         std::string row = item.model->name + "\t";
-        if (SecondColumn(mode)) row += list.secondColumnText(item) + "\t";
+        if (HasSecondName(mode)) row += list.secondColumnText(item) + "\t";
         if (several)
             row += (item.refrigerant != nullptr ? item.refrigerant->DisplayName() : "") + "\t";
         for (const ListColumn& column : list.columns()) {
             if (column.kind == 'M' || column.kind == 'E') {
-                row += list.techText(item, column) + "\t";
+                row += list.techText(item, column) + "\t";  // whatever the item's status
                 continue;
             }
+            // Nothing for a failed item or where the column does not apply.
             const auto value = list.columnValue(item, column, header.vapourOutletGiven);
             if (value)
                 row += DefaultRealText(
@@ -161,7 +220,10 @@ std::string SelectionListSheet(const SelectionList& list, const ListSheetHeader&
 
 IoStatus WriteSelectionListSheet(const std::filesystem::path& path, const SelectionList& list,
                                  const ListSheetHeader& header) {
-    return WriteFileSafely(path, SelectionListSheet(list, header));
+    const IoStatus status = WriteFileSafely(path, SelectionListSheet(list, header));
+    if (status) return status;
+    // A text file that cannot be created is reported like one that cannot be written.
+    return IoStatus::Failure(Text(texts::kErrorWriting) + " " + path.string(), status.detail);
 }
 
 }  // namespace kelvra

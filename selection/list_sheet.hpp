@@ -6,9 +6,11 @@
 // spreadsheet program opens it.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "io_status.hpp"
+#include "operating_conditions.hpp"
 #include "selection_list.hpp"
 
 namespace kelvra {
@@ -19,6 +21,10 @@ struct ListSheetHeader {
     std::string versionLabel;       // the database version label
     std::string date;               // "d mmmm yyyy"
     bool vapourOutletGiven = false; // the vapour-outlet superheat is the user's
+    // The main window's operating point: the conditions block, the required capacity and the
+    // column captions are taken from it. Without it the list's own copy and its required
+    // capacity stand in.
+    std::optional<OperatingConditions> conditions = std::nullopt;
 };
 
 // A real number as spreadsheet files hold it: 23 characters, scientific notation with 15
@@ -29,8 +35,9 @@ std::string DefaultRealText(double value);
 // The whole file.
 std::string SelectionListSheet(const SelectionList& list, const ListSheetHeader& header);
 
-// Writes the file through a temporary file and a rename; on failure the file at `path` is as it
-// was and the status says "Unable to write to " or "Error writing " and the path.
+// Writes the file through a temporary file and a rename. On any failure (the file cannot be
+// created, replaced or written) the file at `path` is as it was and the status says
+// "Error writing " and the path, with the system's reason as detail.
 IoStatus WriteSelectionListSheet(const std::filesystem::path& path, const SelectionList& list,
                                  const ListSheetHeader& header);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "auto_select.hpp"
+#include "point_check.hpp"
 #include "data_store.hpp"
 #include "product_records.hpp"
 #include "refrigerant.hpp"
@@ -177,7 +178,14 @@ void SelectionDriver::rebuildCandidates() {
         selectedModel_ = nullptr;
         if (views_ != nullptr && hasNetworkFamilies_) views_->refreshNetworkPanel(*this);
         showSelectedModel();
+    } else if (!ImpossiblePointText(conditions_, activityMode_).empty()) {
+        // Nothing to rate at this point: the models wait for a possible one.
+        heldModel_ = autoSelect_ ? nullptr : selectedModel_;
+        selectedModel_ = nullptr;
+        pointHeld_ = false;
     } else {
+        pointHeld_ = false;
+        pointProblem_.clear();
         evaluateCandidates();
         if (autoSelect_) {
             autoSelectModel();
@@ -188,13 +196,45 @@ void SelectionDriver::rebuildCandidates() {
     }
 
     // 9. The selection list.
-    list_.fillList(candidates_, selectedModel_, rangeFilter_, activityMode_, unitSystem_,
-                   conditions_);
+    if (ImpossiblePointText(conditions_, activityMode_).empty() || candidates_.empty())
+        list_.fillList(candidates_, selectedModel_, rangeFilter_, activityMode_, unitSystem_,
+                       conditions_);
     if (views_ != nullptr) {
         views_->listChanged(list_);
         // 4., 5., 10. Inputs that follow the candidates.
         views_->candidatesRebuilt(*this);
     }
+    if (!candidates_.empty()) holdImpossiblePoint();
+}
+
+bool SelectionDriver::holdImpossiblePoint() {
+    const std::string problem = ImpossiblePointText(conditions_, activityMode_);
+    if (problem.empty()) {
+        if (!pointHeld_) return false;
+        // Possible again: the model shown before comes back (by hand), or the choice is made
+        // anew (automatic).
+        pointHeld_ = false;
+        pointProblem_.clear();
+        selectedModel_ = heldModel_;
+        heldModel_ = nullptr;
+        rebuildCandidates();
+        return true;
+    }
+    if (!pointHeld_) {
+        if (selectedModel_ != nullptr) heldModel_ = selectedModel_;
+        pointHeld_ = true;
+    }
+    pointProblem_ = problem;
+    selectedModel_ = nullptr;
+    list_.fillList({}, nullptr, rangeFilter_, activityMode_, unitSystem_, conditions_);
+    list_.markModel(nullptr);
+    if (views_ != nullptr) {
+        views_->listChanged(list_);
+        views_->showSelectedModel(*this);
+    }
+    statusText_ = "   " + problem;
+    if (views_ != nullptr) views_->showStatus({StatusPanelText::Action::Show, statusText_});
+    return true;
 }
 
 void SelectionDriver::evaluateCandidates() {
@@ -202,6 +242,10 @@ void SelectionDriver::evaluateCandidates() {
 }
 
 void SelectionDriver::autoSelectModel() {
+    if (pointHeld_) {
+        holdImpossiblePoint();
+        return;
+    }
     selectedModel_ = kelvra::autoSelectModel(candidates_, activityMode_, conditions_);
     showSelectedModel();
 }
@@ -218,6 +262,7 @@ void SelectionDriver::showSelectedModel() {
 }
 
 void SelectionDriver::recompute() {
+    if (holdImpossiblePoint()) return;
     evaluateCandidates();
     list_.recomputeList(conditions_);
     if (views_ != nullptr) views_->listChanged(list_);
@@ -486,8 +531,29 @@ void SelectionDriver::selectModel(TCModel* model) {
     if (model != nullptr &&
         std::find(candidates_.begin(), candidates_.end(), model) == candidates_.end())
         return;
+    if (pointHeld_) {
+        heldModel_ = model;  // shown once the point can be rated
+        return;
+    }
     selectedModel_ = model;
     showSelectedModel();
+}
+
+void SelectionDriver::pickModel(TCModel* model) {
+    if (model == nullptr ||
+        std::find(candidates_.begin(), candidates_.end(), model) == candidates_.end())
+        return;
+    if (autoSelect_) {
+        if (model->HasLoadControl() && model->Load() > 0) conditions_.loadPercent = model->Load();
+        if (model->Speed() > 0) {
+            if (model->IsVariableSpeed())
+                conditions_.rpm = model->Speed();
+            else if (model->IsInverterDriven())
+                conditions_.inverterRpm = model->Speed();
+        }
+        chooseByHand();
+    }
+    selectModel(model);
 }
 
 void SelectionDriver::changeRequiredCapacity(double value) {
@@ -528,6 +594,7 @@ void SelectionDriver::changeLoad(std::int32_t percent) {
 
 void SelectionDriver::applyConditions(const OperatingConditions& conditions) {
     conditions_ = conditions;
+    list_.setRequiredCapacity(conditions_.capacity);
     readConditions();
 }
 

@@ -121,6 +121,11 @@ class SelectionDriver {
     void chooseByHand();
     // A model picked by hand (model box, selection list).
     void selectModel(TCModel* model);
+    // A model picked from the selection list (or its previous/next buttons) under automatic
+    // choice: the choice becomes manual, and the load and speed the model was solved for become
+    // the load and speed inputs, so that it shows the figures of the row it was picked from
+    // rather than those of the inputs' last values. Under manual choice the same as selectModel.
+    void pickModel(TCModel* model);
     // The required capacity (kW), or in solenoid-valve mode the required pressure difference
     // (bar), in internal units.
     void changeRequiredCapacity(double value);
@@ -164,6 +169,9 @@ class SelectionDriver {
     bool anyVapourInjection() const { return anyVapourInjection_; }
     // The status of the last resolving of the conditions (ResolveOk or negative).
     std::int32_t resolveStatus() const { return resolveStatus_; }
+    // Why the operating point cannot be rated at all (evaporating at or above condensing), in
+    // words; empty for a possible point. While it is set no model is evaluated or chosen.
+    const std::string& pointProblem() const { return pointProblem_; }
     // The point is transcritical: compressor mode, carbon dioxide, above its critical point.
     bool isTranscritical() const;
     // The status panel as it stands.
@@ -176,6 +184,9 @@ class SelectionDriver {
 
   private:
     CandidateFilter candidateFilter() const;
+    // Checks the point: an impossible one shows no model and says why (true); a point that has
+    // become possible again brings the candidates back (true); otherwise false.
+    bool holdImpossiblePoint();
     void solveSpeeds();
     void solveLoads();
     // Every variable-speed candidate to `rpm`, every inverter-driven one to `inverterRpm` of the
@@ -210,6 +221,9 @@ class SelectionDriver {
     bool anyVapourInjection_ = false;
     std::int32_t resolveStatus_ = ResolveOk;
     std::string statusText_;
+    std::string pointProblem_;
+    bool pointHeld_ = false;
+    TCModel* heldModel_ = nullptr;  // the model shown before the point became impossible
     bool tableTabActive_ = false;
     bool projectModified_ = false;
 };

@@ -510,6 +510,7 @@ std::string SelectionList::columnUnit(int column) const {
     if (column < -fixedCount() || column >= userCount()) return {};
     if (column < 0) {
         const FixedColumn f = fixed_[static_cast<std::size_t>(column + fixedCount())];
+        if (f == FixedColumn::Load) return "%";
         return f == FixedColumn::Speed || f == FixedColumn::InverterSpeed ? "Hz" : "";
     }
     const ListColumn& c = columns_[static_cast<std::size_t>(column)];

@@ -138,4 +138,17 @@ std::string statusWords(ModelStatus code, ActivityMode mode, bool autoSelect) {
     return std::string(text);
 }
 
+bool SummaryShowsFigures(ModelStatus code, ActivityMode mode) {
+    if (code < 0) return false;
+    switch (mode) {
+        case ActivityMode::CondensingUnits:
+            return code == 0 || code == 4 || code == 5 || code == 7 || code == 8;
+        case ActivityMode::BrineWaterHeatPumps:
+        case ActivityMode::AirWaterHeatPumps:
+            return code == 0 || code == 1 || code == 4 || code == 5 || code == 7 || code == 8;
+        default:
+            return true;
+    }
+}
+
 }  // namespace kelvra

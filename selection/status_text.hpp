@@ -41,4 +41,11 @@ StatusPanelText showModelStatus(ModelStatus code, ActivityMode mode, bool autoSe
 // would show, or an empty text where it shows nothing. For lists and the command line.
 std::string statusWords(ModelStatus code, ActivityMode mode, bool autoSelect);
 
+// Whether the summary of a model shows its figures at `code`. Every valid or warning status of
+// a compressor or a control does. A condensing unit shows them when valid, with limited
+// superheat, preliminary data (4, 5) or a capacity short of the requirement (7); a heat pump
+// also with the fan warning (1). Other warnings of units and heat pumps mean the point lies
+// outside their limits, and errors never have figures.
+bool SummaryShowsFigures(ModelStatus code, ActivityMode mode);
+
 }  // namespace kelvra

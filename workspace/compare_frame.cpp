@@ -418,6 +418,8 @@ void TframeCompare::btnExcelClick() {
     ListSheetHeader header;
     header.versionLabel = driver_->store().VersionLabel();
     header.date = QLocale::c().toString(QDate::currentDate(), "d MMMM yyyy").toStdString();
+    header.conditions = driver_->conditions();
+    header.vapourOutletGiven = driver_->conditions().economiserMode != 0;
     const IoStatus status =
         WriteSelectionListSheet(std::filesystem::path(path.toStdString()), *l, header);
     if (!status && callbacks_.showError) callbacks_.showError(Q(status.FullText()));

@@ -19,6 +19,7 @@
 #include "heat_pump.hpp"
 #include "language_texts.hpp"
 #include "main_window.hpp"
+#include "range_edit.hpp"
 #include "selection_driver.hpp"
 
 namespace kelvra {
@@ -64,8 +65,8 @@ QString HintText(std::string_view key) {
     return {};
 }
 
-QDoubleSpinBox* MakeEdit(const char* name, QWidget* parent) {
-    auto* edit = new QDoubleSpinBox(parent);
+TRangeEdit* MakeEdit(const char* name, QWidget* parent) {
+    auto* edit = new TRangeEdit(parent);
     edit->setObjectName(name);
     edit->setDecimals(2);
     edit->setSingleStep(1);
@@ -89,7 +90,13 @@ void ShowValue(QDoubleSpinBox* edit, double value, double minimum, double maximu
     if (std::fabs(edit->value() - value) >= half) edit->setValue(value);
 }
 
-const char* const kRed = "QDoubleSpinBox { background: #ff8080; }";
+// The same for an edit that keeps out-of-range values (marked red).
+void ShowValue(TRangeEdit* edit, double value, double minimum, double maximum) {
+    edit->setAllowed(minimum, maximum);
+    const double half = 0.5 * std::pow(10.0, -edit->decimals());
+    if (std::fabs(edit->value() - value) >= half) edit->setValue(value);
+}
+
 
 }  // namespace
 
@@ -298,7 +305,7 @@ void TframeConditions::showRow(const Row& row) {
     row.edit->setToolTip(unit);
     ShowValue(row.edit, view.value, view.minimum, view.maximum);
     row.edit->setVisible(view.visible && view.editVisible);
-    row.edit->setStyleSheet(view.red ? kRed : "");
+    row.edit->markRed(view.red);
 }
 
 void TframeConditions::showConditions() {
@@ -421,6 +428,14 @@ void TframeConditions::apply(const OperatingConditions& conditions) {
 
 void TframeConditions::rowEdited(ConditionRow row, double value) {
     if (!InputsLive() || driver_ == nullptr) return;
+    // A value outside its field's range is kept as typed and computes nothing: the status bar
+    // says which values are allowed.
+    for (const Row* r : {&rows_[0], &rows_[1], &rows_[2], &rows_[3], &rows_[4], &rows_[5],
+                         &heatPumpRows_[0], &heatPumpRows_[1]}) {
+        if (r->row != row || r->edit->isHidden() || r->edit->inRange(value)) continue;
+        emit inputRejected(r->edit->rangeText(r->edit->toolTip()));
+        return;
+    }
     OperatingConditions c = driver_->conditions();
     if (!form().enter(row, value, c)) return;
     apply(c);

@@ -15,6 +15,10 @@
 class QAbstractButton;
 class QComboBox;
 class QDoubleSpinBox;
+
+namespace kelvra {
+class TRangeEdit;
+}
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -54,13 +58,15 @@ class TframeConditions : public QWidget {
   signals:
     // The point was changed from the panel and the driver has recomputed.
     void conditionsApplied();
+    // A typed value lies outside its field's range and was not taken; `text` names the range.
+    void inputRejected(const QString& text);
 
   private:
     struct Row {
         ConditionRow row;
         QComboBox* box = nullptr;
         QLabel* label = nullptr;
-        QDoubleSpinBox* edit = nullptr;
+        TRangeEdit* edit = nullptr;
     };
 
     ConditionsForm form() const;

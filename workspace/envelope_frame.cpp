@@ -91,6 +91,14 @@ TframeEnv::TframeEnv(QWidget* parent) : QWidget(parent) {
     lblMaxPress_->setObjectName("lblMaxPress");
     lblMaxPress_->setStyleSheet("color: red;");
     legend->addWidget(lblMaxPress_);
+    lblSpecialLimit_ = new QLabel(this);
+    lblSpecialLimit_->setObjectName("lblSpecialLimit");
+    lblSpecialLimit_->setStyleSheet("color: red;");
+    legend->addWidget(lblSpecialLimit_);
+    lblRegion_ = new QLabel(this);
+    lblRegion_->setObjectName("lblExtendedRegion");
+    lblRegion_->setStyleSheet("color: blue;");
+    legend->addWidget(lblRegion_);
     lblAt_ = new QLabel(this);
     lblAt_->setObjectName("lblAt");
     lblAt_->setWordWrap(true);
@@ -111,6 +119,12 @@ void TframeEnv::applyLanguage() {
     lblMaxET_->setText(T("lblMaxET", "Maximum Evaporating Temp."));
     lblMaxPress_->setText(T("strMaxPress", "Maximum pressure"));
     btnClip_->setText(T("btnClip", "Clip"));
+    // the marks of the legend entries drawn as the plot draws them: a red vertical line and a
+    // blue hatched area
+    lblSpecialLimit_->setText(QString::fromUtf8("\u2502 ") +
+                              T("lblSpecialLimit", "Maximum power input"));
+    lblRegion_->setText(QString::fromUtf8("\u2592 ") +
+                        T("lblExtendedRegion", "Extended operation"));
     const char* defaults[4] = {"25\u00B0C Suction Gas Return", "25\u00B0C Suction Gas Return + Fan",
                                "20K Suction Superheat", "20K Suction Superheat + Fan"};
     for (int i = 0; i < 4; ++i) slotLabels_[static_cast<std::size_t>(i)]->setText(QString::fromUtf8(defaults[i]));
@@ -145,7 +159,10 @@ void TframeEnv::rebuild() {
         else
             message = T("strNoModels", "No models available");
     } else {
-        const TCModel* unit = mode_ == ActivityMode::CondensingUnits ? model_ : nullptr;
+        // a unit or a heat pump draws its compressor's envelope at its own point
+        const TCModel* unit = mode_ == ActivityMode::CondensingUnits || IsHeatPumpMode(mode_)
+                                  ? model_
+                                  : nullptr;
         try {
             hasEnvelope_ = BuildEnvelopePicture(*compressor, unit, conditions_, mode_, envelope_);
         } catch (const std::exception&) {
@@ -171,6 +188,8 @@ void TframeEnv::updateLegend() {
         slotLabels_[i]->setVisible(shown && slot.drawn);
     }
     lblMaxPress_->setVisible(shown && envelope_.maxPressureY.has_value());
+    lblSpecialLimit_->setVisible(shown && envelope_.maxPowerX.has_value());
+    lblRegion_->setVisible(shown && !envelope_.extendedRegion.empty());
     lblAt_->setVisible(shown && envelope_.operatingPoint.has_value());
     if (envelope_.operatingPoint) {
         const EnvelopeXY p = *envelope_.operatingPoint;

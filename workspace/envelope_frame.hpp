@@ -58,6 +58,8 @@ class TframeEnv : public QWidget {
     std::array<QLabel*, kEnvelopeLegendSlots> slotLabels_{};
     QLabel* lblMaxET_ = nullptr;
     QLabel* lblMaxPress_ = nullptr;
+    QLabel* lblSpecialLimit_ = nullptr;  // the red vertical line
+    QLabel* lblRegion_ = nullptr;        // the blue hatched region
     QLabel* lblAt_ = nullptr;
     QPushButton* btnClip_ = nullptr;
 };

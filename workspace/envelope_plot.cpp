@@ -164,8 +164,20 @@ TComp* EnvelopeCompressor(TCModel* model, ActivityMode mode) {
 }
 
 bool BuildEnvelopePicture(TComp& compressor, const TCModel* unit,
-                          const OperatingConditions& conditions, ActivityMode mode,
+                          const OperatingConditions& given, ActivityMode mode,
                           EnvelopePicture& picture) {
+    // A heat pump runs its compressor at the evaporating and condensing temperatures of its
+    // source and water temperatures, with its own superheat: the point and the band of each
+    // envelope are those, not the conditions' compressor point.
+    OperatingConditions conditions = given;
+    const auto* pump = IsHeatPumpMode(mode) ? dynamic_cast<const THeatPump*>(unit) : nullptr;
+    if (pump != nullptr) {
+        conditions.evapTemp = pump->EvaporatingFromSource(given.sourceInletTemp);
+        conditions.condTemp = pump->CondensingFromWater(given.waterOutletTemp);
+        conditions.superheat = pump->superheat;
+        conditions.subcooling = pump->subcooling;
+        conditions.useSGR = false;
+    }
     double yMin = 0, yMax = 0, xMax = 0, xMin = 0;
     if (!compressor.EnvelopeBounds(yMin, yMax, xMax, xMin)) return false;
     TcrateObj* set = SetAtLoad(compressor);
@@ -232,6 +244,7 @@ bool BuildEnvelopePicture(TComp& compressor, const TCModel* unit,
     double x = conditions.evapTemp;
     double y = p.pressureAxis ? conditions.condPressure : conditions.condTemp;
     bool valid = true;
+    if (pump != nullptr) valid = pump->Status() >= 0;
     if (mode == ActivityMode::CondensingUnits && unit != nullptr) {
         valid = unit->Status() >= 0;
         y = unit->Result(quantity::CondensingTemp);

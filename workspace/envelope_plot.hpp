@@ -117,7 +117,8 @@ TComp* EnvelopeCompressor(TCModel* model, ActivityMode mode);
 
 // The picture of a compressor's envelopes at its current load and speed, for the conditions.
 // `unit` is the condensing unit in mode 1 (its condensing result gives the operating point and
-// its maximum pressure the red line), else nullptr. False (picture untouched) when the
+// its maximum pressure the red line) or the heat pump in modes 7 and 8 (the point lies at the
+// evaporating and condensing temperatures of its source and water temperatures), else nullptr. False (picture untouched) when the
 // compressor has no envelope.
 bool BuildEnvelopePicture(TComp& compressor, const TCModel* unit,
                           const OperatingConditions& conditions, ActivityMode mode,

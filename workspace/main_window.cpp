@@ -33,7 +33,9 @@
 #include "language_table.hpp"
 #include "language_texts.hpp"
 #include "property_library.hpp"
+#include "range_edit.hpp"
 #include "result_rows.hpp"
+#include "running_state.hpp"
 #include "conditions_form.hpp"
 #include "conditions_panel.hpp"
 #include "compare_frame.hpp"
@@ -67,6 +69,9 @@ struct FamilySection {
     const char* key;
     const char* english;
 };
+
+// The compressor category of refrigeration and heat-pump scrolls.
+constexpr int kScrollSecondCategory = 2;
 
 constexpr FamilySection kCompressorSections[] = {
     {1, "strCompCatScrollAC", "Scroll Air Conditioning"},
@@ -414,10 +419,15 @@ void TfrmActivity::buildWidgets() {
     }
     connect(frameConditions_, &TframeConditions::conditionsApplied, this,
             [this] { driver_->setProjectModified(true); });
+    connect(frameConditions_, &TframeConditions::inputRejected, this,
+            [this](const QString& text) { lblStatus_->setText(text); });
 
     radCapacity_ = new QRadioButton(conditionsBox);
     radCapacity_->setObjectName("radCapacity");
-    edCap_ = MakeEdit("edCap", conditionsBox);
+    edCap_ = new TRangeEdit(conditionsBox);
+    edCap_->setObjectName("edCap");
+    edCap_->setDecimals(2);
+    edCap_->setKeyboardTracking(true);  // every keystroke counts
     grid->addWidget(radCapacity_, row, 0);
     grid->addWidget(edCap_, row++, 1);
 
@@ -608,6 +618,22 @@ void TfrmActivity::buildFamilyLists() {
             }
             section->setHidden(section->childCount() == 0);
             section->setExpanded(true);
+            if (sections[s].category == kScrollSecondCategory &&
+                list == lstCompressors_) {
+                // The second scroll section holds refrigeration scrolls and heat-pump scrolls:
+                // its caption names what it holds.
+                bool refrigeration = false;
+                bool heatPump = false;
+                for (int i = 0; i < section->childCount(); ++i) {
+                    const TFamily* family = FamilyOf(section->child(i));
+                    (family->kind == TFamily::kHeatPumpCompressor ? heatPump : refrigeration) = true;
+                }
+                const QString ref = T("strCompCatScrollRef", "Scroll Refrigeration");
+                const QString heat = T("strCompCatScrollHeat", "Scroll Heat Pump");
+                section->setText(0, refrigeration && heatPump ? ref + " / " + heat
+                                    : refrigeration           ? ref
+                                                              : heat);
+            }
         }
     };
     build(lstCompressors_, kCompressorSections, {TFamily::kCompressor, TFamily::kHeatPumpCompressor});
@@ -755,13 +781,21 @@ void TfrmActivity::showConditions() {
     radCapacity_->setToolTip(Q(capacity.hint));
     edCap_->setDecimals(capacity.decimals);
     edCap_->setSingleStep(capacity.step);
-    edCap_->setRange(capacity.minimum, capacity.maximum);
+    edCap_->setAllowed(capacity.minimum, capacity.maximum);
     edCap_->setValue(capacity.value);
     edCap_->setEnabled(driver_->autoSelect());
 }
 
 void TfrmActivity::edCapChange(double value) {
     if (!InputsLive()) return;
+    if (!edCap_->inRange(value)) {
+        // kept as typed, in red; nothing is computed from it
+        const QuantityCode code = driver_->activityMode() == ActivityMode::SolenoidValves
+                                      ? q::PressureDifference
+                                      : q::CoolingCapacity;
+        lblStatus_->setText(edCap_->rangeText(Q(UnitLabel(code, driver_->unitSystem()))));
+        return;
+    }
     const ConditionsForm form({driver_->activityMode(), driver_->unitSystem(),
                                driver_->refrigerant(), driver_->isTranscritical()});
     driver_->changeRequiredCapacity(form.capacityFromDisplay(value));
@@ -882,7 +916,7 @@ void TfrmActivity::showSelectedModel(const SelectionDriver& driver) {
     {
         InputsPause pause;
         const TCModel* model = driver.selectedModel();
-        lblModelName_->setText(model ? Q(model->name) : T("strNotSelected", "No model selected"));
+        paintTitle();
         int index = -1;
         for (int i = 0; i < boxModel_->count(); ++i)
             if (reinterpret_cast<const TCModel*>(boxModel_->itemData(i).value<quintptr>()) == model)
@@ -899,7 +933,21 @@ void TfrmActivity::showSelectedModel(const SelectionDriver& driver) {
     showEnvelope();
 }
 
+void TfrmActivity::paintTitle() {
+    const TCModel* model = driver_ ? driver_->selectedModel() : nullptr;
+    if (model == nullptr) {
+        lblModelName_->setText(T("strNotSelected", "No model selected"));
+        return;
+    }
+    // a model at part load or off its rating speed says so beside its name
+    const std::string running =
+        model->Status() >= 0 ? RunningStateText(RunningStateOf(*model)) : std::string();
+    lblModelName_->setText(running.empty() ? Q(model->name)
+                                           : Q(model->name) + "  (" + Q(running) + ")");
+}
+
 void TfrmActivity::refreshSelectedModel(const SelectionDriver&) {
+    paintTitle();
     paintSummary();
     refreshTable();
     refreshEnvelopePoint();

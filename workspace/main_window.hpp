@@ -196,6 +196,7 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     void layoutForMode();
     void showConditions();
     void showUnitsPanel();
+    void paintTitle();
     void paintSummary();
     void paintModelDetails();
     void paintDrawing();
@@ -251,7 +252,7 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     QComboBox* boxSupply_ = nullptr;
     TframeConditions* frameConditions_ = nullptr;
     QRadioButton* radCapacity_ = nullptr;
-    QDoubleSpinBox* edCap_ = nullptr;
+    class TRangeEdit* edCap_ = nullptr;
     QRadioButton* radManual_ = nullptr;
     QComboBox* boxModel_ = nullptr;
 

@@ -6,6 +6,7 @@
 
 #include "main_window.hpp"
 #include "product_records.hpp"
+#include "range_edit.hpp"
 #include "refrigerant.hpp"
 
 namespace kelvra {
@@ -14,12 +15,11 @@ void TfrmActivity::selectModel(TCModel* model) {
     if (!driver_ || model == nullptr) return;
     if (driver_->autoSelect()) {
         InputsPause pause;
-        driver_->chooseByHand();
         radManual_->setChecked(true);
         edCap_->setEnabled(false);
         boxModel_->setVisible(true);
     }
-    driver_->selectModel(model);
+    driver_->pickModel(model);
     driver_->setProjectModified(true);
 }
 

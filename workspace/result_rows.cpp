@@ -10,6 +10,7 @@
 #include "quantity_heading.hpp"
 #include "heat_pump.hpp"
 #include "refrigerant.hpp"
+#include "running_state.hpp"
 #include "status_text.hpp"
 #include "unit.hpp"
 #include "valve.hpp"
@@ -130,6 +131,20 @@ void AddQuantityRow(std::vector<ResultRow>& rows, const TCModel& model, Quantity
     if (!value.empty()) rows.push_back({label, value});
 }
 
+// The load of a model running below full load, and the speed of one running off its rating
+// speed (a variable-speed compressor's speed has its own row already).
+void AddRunningRows(std::vector<ResultRow>& rows, const TCModel& model,
+                    const OperatingConditions& conditions, ActivityMode mode, UnitSystem units,
+                    bool speedShown) {
+    const RunningState state = RunningStateOf(model);
+    if (state.loadPercent)
+        rows.push_back({QuantityHeading(q::Load, units, mode, conditions) + ", %",
+                        fmt::format("{}", *state.loadPercent)});
+    if (state.rpm && !speedShown)
+        rows.push_back({QuantityHeading(q::Speed, units, mode, conditions) + ", Hz",
+                        fmt::format("{:.1f}", state.hertz())});
+}
+
 }  // namespace
 
 std::string OperatingPointText(const OperatingConditions& conditions, ActivityMode mode,
@@ -168,6 +183,7 @@ std::vector<ResultRow> SummaryRows(const TCModel* model, const OperatingConditio
                 rows.push_back({QuantityHeading(q::Speed, units, mode, conditions) + ", Hz",
                                 fmt::format("{:.1f}", model->Speed() / 60.0)});
             }
+            AddRunningRows(rows, *model, conditions, mode, units, model->IsVariableSpeed());
             if (status < 0) {
                 rows.push_back({"", status == -24 ? statusWords(status, mode, false)
                                                   : Text("strOpCondOutCompLim",
@@ -184,7 +200,8 @@ std::vector<ResultRow> SummaryRows(const TCModel* model, const OperatingConditio
             const auto* unit = dynamic_cast<const Tunit*>(model);
             rows.push_back(
                 {Text("strCompressor", "Compressor"), unit ? unit->compressorName : std::string()});
-            if (status != 0 && status != 8) {
+            AddRunningRows(rows, *model, conditions, mode, units, false);
+            if (!SummaryShowsFigures(status, mode)) {
                 rows.push_back(
                     {"", Text("strOpCondOutLim", "Operating conditions outside limits")});
             } else {
@@ -232,7 +249,8 @@ std::vector<ResultRow> SummaryRows(const TCModel* model, const OperatingConditio
             const TComp* compressor = heatPump != nullptr ? heatPump->compressor : nullptr;
             rows.push_back({Text("strCompressor", "Compressor"),
                             compressor != nullptr ? compressor->name : std::string()});
-            if (status == 0 || status == 1 || status == 8) {
+            AddRunningRows(rows, *model, conditions, mode, units, false);
+            if (SummaryShowsFigures(status, mode)) {
                 AddQuantityRows(rows, *model, conditions, mode, units);
                 if (compressor != nullptr && compressor->HasVapourInjection())
                     AddInjectionRows(rows, *compressor, conditions, mode, units);

@@ -224,6 +224,13 @@ TframeTable::TframeTable(QWidget* parent) : QWidget(parent) {
     theGrid_->setItemDelegate(new TableCellPainter(pictures_, theGrid_));
     layout->addWidget(theGrid_, 1);
 
+    // what the cell colours mean
+    lblLegend_ = new QLabel(this);
+    lblLegend_->setObjectName("lblStatusLegend");
+    lblLegend_->setTextFormat(Qt::RichText);
+    lblLegend_->setWordWrap(true);
+    layout->addWidget(lblLegend_);
+
     lblBottom_ = new QLabel(this);
     lblBottom_->setObjectName("lblTranscrit");
     layout->addWidget(lblBottom_);
@@ -260,6 +267,7 @@ void TframeTable::showMessage(const QString& text) {
     boxQuantity_->setVisible(false);
     lblCaption_->setVisible(false);
     lblBottom_->clear();
+    if (lblLegend_ != nullptr) lblLegend_->setVisible(false);
     lblPrelim_->setVisible(false);
     lblMessage_->setText(text);
     lblMessage_->setVisible(true);
@@ -403,6 +411,17 @@ void TframeTable::paintGrid() {
     for (int r = 0; r < theGrid_->rowCount(); ++r)
         theGrid_->setRowHeight(r, r == 0 ? std::max(rowHeight, 40) : rowHeight);
     theGrid_->setCurrentCell(operatingCell_.row, operatingCell_.column);
+
+    QString legend;
+    for (const TableLegendEntry& entry : TableStatusLegend(table, mode_)) {
+        if (!legend.isEmpty()) legend += "&nbsp;&nbsp;&nbsp; ";
+        legend += QString("<span style=\"background-color:#%1; border:1px solid gray\">"
+                          "&nbsp;&nbsp;&nbsp;&nbsp;</span>&nbsp;%2")
+                      .arg(entry.colour, 6, 16, QChar('0'))
+                      .arg(Q(entry.text).toHtmlEscaped());
+    }
+    lblLegend_->setText(legend);
+    lblLegend_->setVisible(!legend.isEmpty());
 }
 
 void TframeTable::boxQuantityChange(int index) {

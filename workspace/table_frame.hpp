@@ -101,6 +101,7 @@ class TframeTable : public QWidget {
     QComboBox* boxQuantity_ = nullptr;
     QTableWidget* theGrid_ = nullptr;
     QLabel* lblBottom_ = nullptr;
+    QLabel* lblLegend_ = nullptr;
     QLabel* lblPrelim_ = nullptr;
     std::map<QString, QPixmap> pictures_;
 };

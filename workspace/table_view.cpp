@@ -1,5 +1,10 @@
 #include "table_view.hpp"
 
+#include <set>
+
+#include "language_texts.hpp"
+#include "status_text.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -84,6 +89,20 @@ std::uint32_t TableStatusColour(ModelStatus status) {
         case -25: return 0xABD5AB;
         default: return 0xFFFFFF;
     }
+}
+
+std::vector<TableLegendEntry> TableStatusLegend(const TTableObject& table, ActivityMode mode) {
+    std::set<ModelStatus> statuses;
+    for (const auto& row : table.Rows())
+        for (int j = 0; j < table.ColumnCount(); ++j) statuses.insert(row->Cell(j).Status());
+    std::vector<TableLegendEntry> legend;
+    for (const ModelStatus status : statuses) {
+        const std::string text = status == 0 ? Text("strLegendValid", "Within limits")
+                                             : statusWords(status, mode, false);
+        if (text.empty()) continue;
+        legend.push_back({status, TableStatusColour(status), text});
+    }
+    return legend;
 }
 
 std::uint32_t TableQuantityColour(QuantityCode code) {

@@ -28,6 +28,17 @@ std::uint32_t TableStatusColour(ModelStatus status);
 // Colour of the numbers of a quantity (0xRRGGBB).
 std::uint32_t TableQuantityColour(QuantityCode code);
 
+// One entry of the colour legend under the table.
+struct TableLegendEntry {
+    ModelStatus status = 0;
+    std::uint32_t colour = 0;  // 0xRRGGBB, as the cells are painted
+    std::string text;          // what the colour means, in the installed language
+};
+// The statuses that occur in the table's cells, in ascending order, each with its colour and
+// its words; statuses without words of their own (6, and 7 outside an automatic choice) are
+// left out.
+std::vector<TableLegendEntry> TableStatusLegend(const TTableObject& table, ActivityMode mode);
+
 // The red text shown instead of the table, or nothing when the table can be shown: a model and a
 // table exist, the table has rows and was computed, and - for compressors - the conditions are
 // not advanced and - for compressors and condensing units - all superheat is useful.

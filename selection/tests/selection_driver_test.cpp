@@ -11,6 +11,7 @@
 
 #include "data_store.hpp"
 #include "result_quantities.hpp"
+#include "running_state.hpp"
 #include "selection_fixture.hpp"
 
 namespace kelvra {
@@ -323,6 +324,67 @@ TEST_F(SelectionDriverTest, LoadStepsAreSolvedForTheRequirementOrSetByHand) {
     driver->chooseByCapacity();
     EXPECT_EQ(Selected(), "KR-20-2S");
     EXPECT_EQ(driver->selectedModel()->Load(), 60);
+}
+
+// A row picked from the list (or reached with previous/next) under automatic choice shows the
+// figures its row showed: the choice turns manual with the model's solved load as the setting.
+TEST_F(SelectionDriverTest, APickedRowKeepsTheLoadItWasSolvedFor) {
+    SelectionDriver::Setup setup = Standard(12);
+    setup.families[FamilyPage::Compressors].Clear();
+    setup.families[FamilyPage::Compressors].Add(2);
+    Start(setup);
+    ASSERT_EQ(Selected(), "KR-20-2S");
+    ASSERT_EQ(driver->selectedModel()->Load(), 60);
+    EXPECT_EQ(RunningStateText(RunningStateOf(*driver->selectedModel())), "60 % load");
+
+    driver->pickModel(Candidate("KR-20-2S"));
+    EXPECT_FALSE(driver->autoSelect());
+    EXPECT_EQ(driver->conditions().loadPercent, 60);
+    EXPECT_EQ(driver->selectedModel()->Load(), 60);
+    EXPECT_NEAR(driver->selectedModel()->Result(q::CoolingCapacity), 12.0, 0.01);
+
+    // at full load a model says nothing about its load
+    driver->changeLoad(100);
+    EXPECT_NEAR(driver->selectedModel()->Result(q::CoolingCapacity), 20.0, 0.01);
+    EXPECT_EQ(RunningStateText(RunningStateOf(*driver->selectedModel())), "");
+}
+
+// Evaporating at or above condensing: no model is rated or chosen, and the status panel says
+// what is wrong; a possible point brings the choice back.
+TEST_F(SelectionDriverTest, AnImpossiblePointChoosesNothingAndSaysWhy) {
+    for (const bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic ? "automatic" : "by hand");
+        Start(Standard(10, automatic));
+        if (!automatic) driver->selectModel(Candidate("KS-12"));
+        const std::string before = Selected();
+        ASSERT_NE(before, "none");
+
+        OperatingConditions c = driver->conditions();
+        c.evapTemp = 50;
+        c.condTemp = 45;
+        views.events.clear();
+        driver->applyConditions(c);
+        EXPECT_EQ(Selected(), "none");
+        EXPECT_EQ(driver->pointProblem(),
+                  "Evaporating temperature must be below condensing temperature");
+        EXPECT_EQ(driver->statusText(), "   " + driver->pointProblem());
+        EXPECT_TRUE(driver->list().items().empty());
+        ASSERT_FALSE(views.events.empty());
+        EXPECT_EQ(views.events.back(),
+                  "status '   Evaporating temperature must be below condensing temperature'");
+
+        c.condTemp = 50;  // equal is impossible too
+        driver->applyConditions(c);
+        EXPECT_EQ(Selected(), "none");
+
+        c.evapTemp = -10;
+        c.condTemp = 40;
+        driver->applyConditions(c);
+        EXPECT_EQ(driver->pointProblem(), "");
+        EXPECT_EQ(Selected(), before);
+        EXPECT_GE(driver->selectedModel()->Status(), 0);
+        EXPECT_FALSE(driver->list().items().empty());
+    }
 }
 
 TEST_F(SelectionDriverTest, EachFamilyPageRemembersItsModel) {

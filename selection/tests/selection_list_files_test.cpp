@@ -257,14 +257,179 @@ TEST_F(SelectionListFilesTest, ASpreadsheetFileThatCannotBeWrittenIsReportedAndC
     const auto missing = folder.path() / "no such folder" / "list.XLS";
     const IoStatus status = WriteSelectionListSheet(missing, list, {});
     EXPECT_FALSE(status);
-    EXPECT_EQ(status.message, "Unable to write to " + missing.string());
+    // A spreadsheet file that cannot even be created is reported as a write error.
+    EXPECT_EQ(status.message, "Error writing " + missing.string());
     EXPECT_FALSE(std::filesystem::exists(missing));
 
     // A folder in the way of the file stays as it was.
     const auto inTheWay = folder.path() / "taken.XLS";
     std::filesystem::create_directory(inTheWay);
-    EXPECT_FALSE(WriteSelectionListSheet(inTheWay, list, {}));
+    const IoStatus blocked = WriteSelectionListSheet(inTheWay, list, {});
+    EXPECT_FALSE(blocked);
+    EXPECT_EQ(blocked.message, "Error writing " + inTheWay.string());
     EXPECT_TRUE(std::filesystem::is_directory(inTheWay));
+}
+
+TEST_F(SelectionListFilesTest, TheSpreadsheetFileIsTheExpectedFile) {
+    // Compressors of family 1 at -10/40 degC: capacity and power input are ten and four kW
+    // times each model's scale, so every figure of the file is known; KS-09N fails there.
+    SelectionList& list = driver->list();
+    list.setColumns({{'P', q::CoolingCapacity},
+                     {'P', q::PowerInput},
+                     {'P', q::COP},
+                     {'P', q::EconomiserCapacity},
+                     {'P', q::IntermediatePressure},
+                     {'M', 10}});
+    list.sortBy(0);  // by capacity: ascending, the failed model last
+    ASSERT_EQ(store->Headings().front()->caption, "M10");
+
+    ListSheetHeader header;
+    header.versionLabel = " 7.7  / 45292 (01/24)";
+    header.date = "1 January 2024";
+    header.conditions = driver->conditions();
+    const auto file = folder.path() / "compressors.XLS";
+    ASSERT_TRUE(WriteSelectionListSheet(file, list, header));
+
+    const auto expectedPath =
+        std::filesystem::path(KELVRA_SELECTION_TEST_DATA) / "selection_list_compressors.XLS";
+    const FileContents expected = ReadWholeFile(expectedPath);
+    ASSERT_TRUE(expected.exists) << expectedPath;
+    const FileContents written = ReadWholeFile(file);
+    ASSERT_TRUE(written.exists);
+    EXPECT_EQ(Lines(written.bytes), Lines(expected.bytes));  // names the line that differs
+    EXPECT_EQ(written.bytes, expected.bytes);
+}
+
+TEST_F(SelectionListFilesTest, TheHeaderBlockFollowsTheModeAndTheMainWindowsPoint) {
+    // The main window's point; the list itself still holds an older copy (the defaults), which
+    // must show nowhere.
+    OperatingConditions point;
+    point.evapTemp = -12;
+    point.condTemp = 38;
+    point.ambientTemp = 27;
+    point.waterOutletTemp = 45;
+    point.sourceInletTemp = 7;
+    point.superheat = 8;
+    point.suctionGasReturn = 18;
+    point.subcooling = 3;
+    point.capacity = 12.5;
+
+    const std::string evap = "Evaporating Temp\t-12.0\u00B0C";
+    const std::string cond = "Condensing temperature\t38.0\u00B0C";
+    const std::string superheat = "Suction superheat\t8.0K";
+    const std::string subcooling = "Liquid subcooling\t3.0K";
+    const std::string required = "Required capacity\t 1.25000000000000E+0001";
+    const std::string captions = "Cooling capacity\tLiquid temperature, liquid outlet\t";
+    const std::string heating = "Refrigeration capacity\tLiquid temperature, liquid outlet\t";
+    struct Case {
+        const char* name;
+        ActivityMode mode;
+        UnitSystem units;
+        bool useSGR;
+        bool advanced;
+        std::vector<std::string> conditions;  // the lines after "Operating Conditions"
+        std::string requirement;
+        std::string captionLine;
+    };
+    using M = ActivityMode;
+    const Case cases[] = {
+        {"compressors", M::Compressors, UnitSystem::SI, false, false,
+         {evap, cond, superheat, subcooling}, required, "Compressor\t" + captions},
+        {"compressors, advanced: the capacity is the evaporator's", M::Compressors,
+         UnitSystem::SI, false, true, {evap, cond, superheat, subcooling}, required,
+         "Compressor\tEvaporator capacity\tLiquid temperature, liquid outlet\t"},
+        {"compressors in Imperial units, suction gas temperature given", M::Compressors,
+         UnitSystem::Imperial, true, false,
+         {"Evaporating Temp\t10.4\u00B0F", "Condensing temperature\t100.4\u00B0F",
+          "Suction gas return temperature\t64.4\u00B0F", "Liquid subcooling\t5.4\u00B0F"},
+         required, "Compressor\t" + captions},
+        {"condensing units: ambient, no subcooling", M::CondensingUnits, UnitSystem::SI, false,
+         false, {evap, "Ambient temperature\t27.0\u00B0C", superheat}, required,
+         "Condensing Unit\tCompressor\t" + captions},
+        {"heat-pump compressors: a heating requirement", M::HeatPumpCompressors, UnitSystem::SI,
+         false, false, {evap, cond, superheat, subcooling},
+         "Required heating capacity\t 1.25000000000000E+0001", "Compressor\t" + heating},
+        {"expansion valves", M::ExpansionValves, UnitSystem::SI, false, false,
+         {evap, cond, superheat, subcooling}, required, "Valve\tOrifice\t" + captions},
+        {"solenoid valves: no second name", M::SolenoidValves, UnitSystem::SI, false, false,
+         {evap, cond, superheat, subcooling}, required, "Valve\t" + captions},
+        {"head-pressure controls: an empty first caption", M::HeadPressureControls,
+         UnitSystem::SI, false, false, {evap, cond, superheat, subcooling}, required,
+         "\tOrifice\t" + captions},
+        {"filter driers: an empty first caption", M::FilterDriers, UnitSystem::SI, false, false,
+         {evap, cond, superheat, subcooling}, required, "\tOrifice\t" + captions},
+        {"brine/water heat pumps: water outlet and brine inlet", M::BrineWaterHeatPumps,
+         UnitSystem::SI, false, false,
+         {"Water outlet temperature\t45.0\u00B0C", "Brine inlet temperature\t7.0\u00B0C"},
+         required, "Heat Pump\tCompressor\t" + heating},
+        {"air/water heat pumps: air on, even with the suction gas temperature given",
+         M::AirWaterHeatPumps, UnitSystem::SI, true, false,
+         {"Water outlet temperature\t45.0\u00B0C", "Air on temperature\t7.0\u00B0C"},
+         required, "Heat Pump\tCompressor\t" + heating},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectionList list(store.get());
+        list.fillList({}, nullptr, 0, c.mode, c.units, OperatingConditions{});
+        list.setColumns({{'P', q::CoolingCapacity}, {'P', q::LiquidTemp}});
+        ListSheetHeader header;
+        header.versionLabel = " 7.7";
+        header.date = "2 March 2024";
+        header.conditions = point;
+        header.conditions->useSGR = c.useSGR;
+        header.conditions->advanced = c.advanced;
+
+        std::vector<std::string> expected = {
+            "", "Kelvra 7\tVersion 7.7\t\t\t2 March 2024", "", "Operating Conditions"};
+        expected.insert(expected.end(), c.conditions.begin(), c.conditions.end());
+        expected.insert(expected.end(), {"", c.requirement, "", c.captionLine});
+        EXPECT_EQ(Lines(SelectionListSheet(list, header)), expected);
+    }
+}
+
+TEST_F(SelectionListFilesTest, ComparedRefrigerantsAreNamedOnEveryRowInsteadOfTheHeader) {
+    SelectionList& list = driver->list();
+    ASSERT_TRUE(list.compareRefrigerants({r404a}, r134a));
+    driver->rebuildCandidates();
+    list.setColumns({{'P', q::COP}, {'M', 10}});
+    list.sortBy(-list.fixedCount());  // by name
+    ListSheetHeader header;
+    header.versionLabel = " 7.7";
+    header.date = "1 January 2024";
+    header.conditions = driver->conditions();
+
+    const std::string heading = store->Headings().front()->caption;
+    const auto row = [&](const std::string& name, const Trefrigerant* r, const std::string& tech) {
+        const double cop = Item(name, r).result(q::COP);
+        return name + "\t" + r->DisplayName() + "\t" +
+               DefaultRealText(RoundForDisplay(q::COP, ToDisplay(q::COP, UnitSystem::SI, cop))) +
+               "\t" + tech + "\t";
+    };
+    const std::vector<std::string> expected = {
+        "",
+        "Kelvra 7\tVersion 7.7\t\t\t1 January 2024",
+        "",
+        // no refrigerant line while several are listed; the supply is still there
+        "Supply\t400V-3-50",
+        "",
+        "Operating Conditions",
+        "Evaporating Temp\t-10.0\u00B0C",
+        "Condensing temperature\t40.0\u00B0C",
+        "Suction superheat\t10.0K",
+        "Liquid subcooling\t0.0K",
+        "",
+        "Required capacity\t 1.00000000000000E+0001",
+        "",
+        "Compressor\tRefrigerant\tCOP\t" + heading + "\t",
+        row("KS-05", r134a, "20 kg"),
+        row("KS-07", r134a, ""),
+        "KS-09N\tR134a\t\t\t",
+        row("KS-10", r134a, "25 kg"),
+        row("KS-10", r404a, ""),
+        row("KS-12", r134a, "28 kg"),
+    };
+    EXPECT_EQ(Item("KS-10", r404a).status(), st::Valid);  // its row carries a figure
+    EXPECT_EQ(Lines(SelectionListSheet(list, header)), expected);
 }
 
 TEST_F(SelectionListFilesTest, TheChoiceMenuFollowsTheModeAndTheStoresFields) {

@@ -285,7 +285,8 @@ TEST_F(CompareFrameTest, TheSpreadsheetFileIsWrittenOrTheFailureShown) {
     frame->setSavePathAsker([&](const QString&) { return QString::fromStdString(missing.string()); });
     frame->btnExcelClick();
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.front().startsWith("Unable to write to"));
+    EXPECT_TRUE(
+        errors.front().startsWith("Error writing " + QString::fromStdString(missing.string())));
 }
 
 TEST(ColumnChoiceEditorTest, FieldsMoveBetweenTheListsAndOkNeedsOne) {

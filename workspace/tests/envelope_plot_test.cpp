@@ -13,6 +13,7 @@
 
 #include "compressor.hpp"
 #include "data_store.hpp"
+#include "heat_pump.hpp"
 #include "unit.hpp"
 #include "units.hpp"
 #include "selection_fixture.hpp"
@@ -322,6 +323,39 @@ TEST_F(EnvelopePictureTest, CondensingUnitPointAndMaximumPressureLine) {
     // a failed balance leaves no point to mark
     unit->SetStatus(-12);
     ASSERT_TRUE(BuildEnvelopePicture(*unit->compressor, unit, c, ActivityMode::CondensingUnits, p));
+    EXPECT_FALSE(p.operatingPoint.has_value());
+}
+
+TEST_F(EnvelopePictureTest, AHeatPumpsPointLiesAtItsOwnEvaporatingAndCondensingTemperatures) {
+    TComp* comp = Compressor("KE-10");
+    ASSERT_NE(comp, nullptr);
+    THeatPump pump;
+    pump.SetName("Brine pump");
+    pump.compressor = comp;
+    pump.sourceKind = THeatPump::kWaterSource;
+    pump.evapMin = pump.evapMax = 8;  // evaporating 8 K below the brine
+    pump.condMin = pump.condMax = 5;  // condensing 5 K above the water
+    OperatingConditions c = conditions;  // the compressor point -10/40 stays in the record
+    c.sourceInletTemp = 0;
+    c.waterOutletTemp = 35;
+    ASSERT_GE(pump.Evaluate(c, ActivityMode::BrineWaterHeatPumps), 0);
+    EnvelopePicture p;
+    ASSERT_TRUE(BuildEnvelopePicture(*comp, &pump, c, ActivityMode::BrineWaterHeatPumps, p));
+    ASSERT_TRUE(p.operatingPoint.has_value());
+    EXPECT_DOUBLE_EQ(p.operatingPoint->x, -8);
+    EXPECT_DOUBLE_EQ(p.operatingPoint->y, 40);
+
+    c.sourceInletTemp = -10;  // B-10/W30
+    c.waterOutletTemp = 30;
+    ASSERT_GE(pump.Evaluate(c, ActivityMode::BrineWaterHeatPumps), 0);
+    ASSERT_TRUE(BuildEnvelopePicture(*comp, &pump, c, ActivityMode::BrineWaterHeatPumps, p));
+    ASSERT_TRUE(p.operatingPoint.has_value());
+    EXPECT_DOUBLE_EQ(p.operatingPoint->x, -18);
+    EXPECT_DOUBLE_EQ(p.operatingPoint->y, 35);
+
+    // a heat pump that could not be rated has no point to mark
+    pump.SetStatus(-2);
+    ASSERT_TRUE(BuildEnvelopePicture(*comp, &pump, c, ActivityMode::BrineWaterHeatPumps, p));
     EXPECT_FALSE(p.operatingPoint.has_value());
 }
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "heat_pump.hpp"
+#include "status_text.hpp"
+#include "unit.hpp"
 #include "valve.hpp"
 
 namespace kelvra {
@@ -136,6 +138,69 @@ TEST(SummaryRowsTest, InjectionBlockShowsDashesWithoutEconomiserDuty) {
     EXPECT_EQ(ValueOf(working, "Intermediate saturation temperature \u00B0C"), "12.0");
     EXPECT_EQ(ValueOf(working, "Vapour outlet temperature \u00B0C"), "17.0");
     EXPECT_EQ(ValueOf(working, "Economiser capacity kW"), "1.50");
+}
+
+// A compressor-like model with load steps, set by hand.
+class SteppedModel : public TCModel {
+  public:
+    bool HasLoadControl() const override { return true; }
+};
+
+// A unit short of the requirement, or on preliminary data, still has figures worth showing: only
+// the statuses that put its point outside its limits hide them.
+TEST(SummaryRowsTest, UnitsAndHeatPumpsShowTheirFiguresWithEveryWarningButTheLimitOnes) {
+    struct Case {
+        ModelStatus status;
+        bool unitFigures;
+        bool heatPumpFigures;
+    };
+    const Case cases[] = {{0, true, true},   {1, false, true},  {2, false, false},
+                          {3, false, false}, {4, true, true},   {5, true, true},
+                          {7, true, true},   {8, true, true},   {-2, false, false},
+                          {-12, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        EXPECT_EQ(SummaryShowsFigures(c.status, ActivityMode::CondensingUnits), c.unitFigures);
+        EXPECT_EQ(SummaryShowsFigures(c.status, ActivityMode::AirWaterHeatPumps), c.heatPumpFigures);
+        EXPECT_EQ(SummaryShowsFigures(c.status, ActivityMode::Compressors), c.status >= 0);
+
+        Tunit unit;
+        unit.SetName("KCU-050");
+        unit.compressorName = "KSR-050";
+        ResultVector results;
+        results.Set(q::CoolingCapacity, 17.2);
+        results.Set(q::PowerInput, 7.4);
+        results.Set(q::CondensingTemp, 47.3);
+        results.SetStatus(c.status);
+        unit.SetResults(results);
+        OperatingConditions point = Point();
+        point.ambientTemp = 32;
+        const auto rows =
+            SummaryRows(&unit, point, ActivityMode::CondensingUnits, UnitSystem::SI, false);
+        EXPECT_EQ(HasLabelStarting(rows, "Cooling capacity"), c.unitFigures);
+        EXPECT_EQ(ValueOf(rows, "") == "Operating conditions outside limits", !c.unitFigures);
+    }
+}
+
+TEST(SummaryRowsTest, PartLoadIsShownBesideTheFigures) {
+    SteppedModel model;
+    model.SetName("KSL-684");
+    ResultVector results;
+    results.Set(q::CoolingCapacity, 14.3);
+    results.Set(q::PowerInput, 6.0);
+    results.SetStatus(0);
+    model.SetResults(results);
+
+    model.SetLoad(100);
+    EXPECT_EQ(ValueOf(SummaryRows(&model, Point(), ActivityMode::Compressors, UnitSystem::SI,
+                                  false),
+                      "Load, %"),
+              "(none)");
+    model.SetLoad(33);
+    EXPECT_EQ(ValueOf(SummaryRows(&model, Point(), ActivityMode::Compressors, UnitSystem::SI,
+                                  false),
+                      "Load, %"),
+              "33");
 }
 
 }  // namespace
