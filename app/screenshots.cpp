@@ -260,7 +260,7 @@ int main(int argc, char** argv) {
         window->setQuestion([](const QString&, QMessageBox::StandardButtons) {
             return QMessageBox::No;
         });
-        window->resize(1280, 860);
+        window->resize(1280, 800);
         window->show();
         Settle();
         QWidget* target = shot.prepare(*window);

@@ -1,6 +1,7 @@
 #include "cli_support.hpp"
 
 #include <fmt/format.h>
+#include <fmt/ostream.h>
 
 #include <algorithm>
 #include <array>
@@ -10,7 +11,10 @@
 
 #include "candidates.hpp"
 #include "data_store.hpp"
+#include "heat_pump_file.hpp"
 #include "property_library.hpp"
+#include "standard_points.hpp"
+#include "unit.hpp"
 
 namespace kelvra::cli {
 
@@ -89,7 +93,8 @@ std::filesystem::path DefaultDatabaseFolder() {
     return std::filesystem::path(InstallationFolder()) / "data";
 }
 
-std::unique_ptr<TdataStore> OpenDatabase(const std::filesystem::path& folder) {
+std::unique_ptr<TdataStore> OpenDatabase(const std::filesystem::path& folder,
+                                         const std::string& heatPumpFile, std::ostream& warnings) {
     const LoadedPropertyLibraries loaded = LoadPropertyLibraries();
     if (!loaded.general) {
         throw CliError(kExitDatabase,
@@ -113,7 +118,40 @@ std::unique_ptr<TdataStore> OpenDatabase(const std::filesystem::path& folder) {
                        fmt::format("the product database in {} is not usable{}", folder.string(),
                                    problems.empty() ? std::string() : ":" + problems));
     }
+    LoadHeatPumps(*store, heatPumpFile, warnings);
     return store;
+}
+
+void LoadHeatPumps(TdataStore& store, const std::string& file, std::ostream& warnings) {
+    const bool given = !file.empty();
+    const std::filesystem::path path =
+        given ? std::filesystem::path(file) : store.DataFolder() / kDefaultHeatPumpFileName;
+    const UserHeatPumpLoad load = store.LoadUserHeatPumps(path);
+    if (!load.found) {
+        if (given)
+            throw CliError(kExitDatabase, fmt::format("no heat-pump file {}", path.string()));
+        return;  // a database without heat pumps of its own
+    }
+    if (!load.ok()) {
+        if (given)
+            throw CliError(kExitDatabase,
+                           fmt::format("the heat-pump file cannot be used: {}", load.error));
+        fmt::print(warnings, "kelvra-cli: warning: no heat pumps: {}\n", load.error);
+        return;
+    }
+    if (load.dropped == 0) return;
+    if (given && load.loaded == 0) {
+        throw CliError(
+            kExitDatabase,
+            fmt::format("none of the {} heat pumps of {} is built on a compressor of the "
+                        "product database in {}",
+                        load.dropped, path.string(), store.DataFolder().string()));
+    }
+    fmt::print(
+        warnings,
+        "kelvra-cli: warning: {} heat pumps of {} are left out: their compressors are not in "
+        "the product database\n",
+        load.dropped, path.string());
 }
 
 Trefrigerant* FindRefrigerant(const TdataStore& store, const std::string& text) {
@@ -231,12 +269,97 @@ std::string UnitsName(UnitSystem units) {
     }
 }
 
-OperatingConditions MakeConditions(const PointOptions& o, UnitSystem units) {
-    namespace q = quantity;
-    OperatingConditions c;
-    c.advanced = false;
-    c.usefulAll = true;
+namespace {
 
+bool IsControlsMode(ActivityMode mode) {
+    return mode == ActivityMode::ExpansionValves || mode == ActivityMode::SolenoidValves ||
+           mode == ActivityMode::HeadPressureControls || mode == ActivityMode::FilterDriers;
+}
+
+// Refuses the options that the mode has no use for, rather than ignoring them.
+void CheckOptionsOfMode(const PointOptions& o, ActivityMode mode) {
+    const std::string name = ModeName(mode);
+    const auto refuse = [&name](bool given, const char* option, const char* why) {
+        if (given) {
+            throw CliError(kExitBadArguments,
+                           fmt::format("{} does not apply in mode {}: {}", option, name, why));
+        }
+    };
+    const bool units = mode == ActivityMode::CondensingUnits;
+    const bool heatPumps = IsHeatPumpMode(mode);
+    const bool compressors =
+        mode == ActivityMode::Compressors || mode == ActivityMode::HeatPumpCompressors;
+    if (heatPumps) {
+        const char* why =
+            "a heat pump sets its own evaporating and condensing point from the source inlet "
+            "(--source) and water outlet (--water-out) temperatures";
+        refuse(o.evap.has_value(), "--evap", why);
+        refuse(o.evapPressure.has_value(), "--evap-pressure", why);
+        refuse(o.cond.has_value(), "--cond", why);
+        refuse(o.condPressure.has_value(), "--cond-pressure", why);
+        refuse(o.superheat.has_value(), "--superheat", why);
+        refuse(o.returnGas.has_value(), "--return-gas", why);
+        refuse(o.subcooling.has_value(), "--subcooling", why);
+        refuse(o.liquid.has_value(), "--liquid", why);
+        refuse(o.gasCoolerOutlet.has_value(), "--gas-cooler-outlet", why);
+    }
+    if (units) {
+        const char* why =
+            "a condensing unit's condensing temperature follows from the air around its "
+            "condenser; give the ambient temperature (--ambient) instead";
+        refuse(o.cond.has_value(), "--cond", why);
+        refuse(o.condPressure.has_value(), "--cond-pressure", why);
+        const char* liquid = "a condensing unit rates its own liquid line, without subcooling";
+        refuse(o.subcooling.has_value(), "--subcooling", liquid);
+        refuse(o.liquid.has_value(), "--liquid", liquid);
+    }
+    refuse(o.ambient.has_value() && !units, "--ambient",
+           "the ambient temperature is an input of condensing units only (--mode units)");
+    refuse(o.source.has_value() && !heatPumps, "--source",
+           "the source inlet temperature is an input of the heat-pump modes only "
+           "(brine-water-heat-pumps, air-water-heat-pumps)");
+    refuse(o.waterOut.has_value() && !heatPumps, "--water-out",
+           "the water outlet temperature is an input of the heat-pump modes only "
+           "(brine-water-heat-pumps, air-water-heat-pumps)");
+    refuse(o.load.has_value() && !compressors, "--load",
+           "load steps are set on compressors only (--mode compressors or heat-pump-compressors)");
+    refuse(o.speed.has_value() && IsControlsMode(mode), "--speed",
+           "valves and controls have no speed");
+    refuse(o.pressureDifference.has_value() && mode != ActivityMode::SolenoidValves,
+           "--pressure-difference", "it is the requirement of solenoid valves only");
+}
+
+// The heat-pump modes' point: source inlet and water outlet temperature, by default those of
+// the mode's standard point B0/W35 or A7/W35. The refrigerant side keeps the record's defaults:
+// each heat pump derives its own evaporating and condensing temperatures.
+void HeatPumpPoint(const PointOptions& o, UnitSystem units, ActivityMode mode,
+                   OperatingConditions& c) {
+    constexpr int kBrineB0W35 = 1;  // the first of the brine/water standard points
+    constexpr int kAirA7W35 = 2;    // the second of the air/water standard points
+    const OperatingConditions standard = StandardPoints::HeatPump(
+        mode == ActivityMode::AirWaterHeatPumps ? kAirA7W35 : kBrineB0W35, mode, c);
+    const double source = o.source ? Temperature(*o.source, units, "the source inlet temperature")
+                                   : static_cast<double>(standard.sourceInletTemp);
+    const double water = o.waterOut
+                             ? Temperature(*o.waterOut, units, "the water outlet temperature")
+                             : static_cast<double>(standard.waterOutletTemp);
+    if (!(source < water)) {
+        throw CliError(kExitBadArguments,
+                       "the water outlet temperature must lie above the source inlet temperature");
+    }
+    c.sourceInletTemp = static_cast<float>(source);
+    c.waterOutletTemp = static_cast<float>(water);
+    c.useSGR = false;
+    c.superheat = c.usefulSuperheat = kDefaultSuperheat;
+    c.liquidTempGiven = false;
+    c.subcooling = 0.0;
+}
+
+// The refrigerant side of every other mode: evaporating, condensing (condensing units: the
+// ambient air), suction and liquid.
+void RefrigerantPoint(const PointOptions& o, UnitSystem units, ActivityMode mode,
+                      OperatingConditions& c) {
+    namespace q = quantity;
     if (o.evapPressure) {
         c.evapByPressure = 1;
         c.evapPressure = FromDisplay(q::SuctionPressure, units,
@@ -247,7 +370,18 @@ OperatingConditions MakeConditions(const PointOptions& o, UnitSystem units) {
         throw CliError(kExitBadArguments,
                        "give the evaporating temperature (--evap) or pressure (--evap-pressure)");
     }
-    if (o.condPressure) {
+    const bool unitMode = mode == ActivityMode::CondensingUnits;
+    if (unitMode) {
+        c.ambientTemp =
+            o.ambient ? Temperature(*o.ambient, units, "the ambient temperature") : kDefaultAmbient;
+        if (!c.evapByPressure && !(c.evapTemp < c.ambientTemp)) {
+            throw CliError(kExitBadArguments,
+                           "the evaporating temperature must lie below the ambient temperature");
+        }
+        // Each unit finds its own condensing temperature; the point is resolved at the one its
+        // balance starts from.
+        c.condTemp = std::max(c.ambientTemp + Tunit::kStartAboveAmbient, Tunit::kStartFloor);
+    } else if (o.condPressure) {
         c.condByPressure = 1;
         c.condPressure = FromDisplay(q::SuctionPressure, units,
                                      Positive(*o.condPressure, "the condensing pressure"));
@@ -257,7 +391,7 @@ OperatingConditions MakeConditions(const PointOptions& o, UnitSystem units) {
         throw CliError(kExitBadArguments,
                        "give the condensing temperature (--cond) or pressure (--cond-pressure)");
     }
-    if (!c.evapByPressure && !c.condByPressure && !(c.evapTemp < c.condTemp)) {
+    if (!unitMode && !c.evapByPressure && !c.condByPressure && !(c.evapTemp < c.condTemp)) {
         throw CliError(kExitBadArguments,
                        "the evaporating temperature must lie below the condensing temperature");
     }
@@ -292,6 +426,20 @@ OperatingConditions MakeConditions(const PointOptions& o, UnitSystem units) {
     if (o.gasCoolerOutlet)
         c.gasCoolerOutletTemp =
             Temperature(*o.gasCoolerOutlet, units, "the gas-cooler outlet temperature");
+}
+
+}  // namespace
+
+OperatingConditions MakeConditions(const PointOptions& o, UnitSystem units, ActivityMode mode) {
+    namespace q = quantity;
+    CheckOptionsOfMode(o, mode);
+    OperatingConditions c;
+    c.advanced = false;
+    c.usefulAll = true;
+    if (IsHeatPumpMode(mode))
+        HeatPumpPoint(o, units, mode, c);
+    else
+        RefrigerantPoint(o, units, mode, c);
 
     if (o.capacity) {
         const double capacity =

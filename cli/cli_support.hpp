@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ enum ExitCode : int {
     kExitOk = 0,
     kExitFailure = 1,       // anything unforeseen
     kExitBadArguments = 2,  // unknown option, missing or malformed value, impossible point
-    kExitDatabase = 3,      // product database or property libraries not usable
+    kExitDatabase = 3,      // product database, property libraries or heat-pump file not usable
     kExitUnknownName = 4,   // refrigerant, supply, family or model not in the database
     kExitNoModel = 5,       // no candidate, or none reaches the required capacity
 };
@@ -51,7 +52,16 @@ std::filesystem::path DefaultDatabaseFolder();
 
 // Loads the property libraries from beside the executable and the product database from
 // `folder`. Throws CliError(kExitDatabase) when either cannot be used, naming what is wrong.
-std::unique_ptr<TdataStore> OpenDatabase(const std::filesystem::path& folder);
+// Then the heat pumps are loaded (LoadHeatPumps).
+std::unique_ptr<TdataStore> OpenDatabase(const std::filesystem::path& folder,
+                                         const std::string& heatPumpFile, std::ostream& warnings);
+
+// The heat pumps of the heat-pump modes: those of `file` when one is given, else those of the
+// default heat-pump file of the database folder (our own range) when it is there. A given file
+// that is missing, cannot be read or is damaged, or none of whose heat pumps is built on a
+// compressor of the database, throws CliError(kExitDatabase); a damaged default file and heat
+// pumps left out for want of their compressor are told on `warnings`.
+void LoadHeatPumps(TdataStore& store, const std::string& file, std::ostream& warnings);
 
 // --- names ---
 
@@ -76,6 +86,9 @@ std::string UnitsName(UnitSystem units);
 struct PointOptions {
     std::optional<double> evap;                // evaporating temperature
     std::optional<double> cond;                // condensing temperature
+    std::optional<double> ambient;             // air around the condenser of condensing units
+    std::optional<double> source;              // heat pumps: brine inlet or air on temperature
+    std::optional<double> waterOut;            // heat pumps: heated water outlet temperature
     std::optional<double> evapPressure;        // instead of the evaporating temperature
     std::optional<double> condPressure;        // instead of the condensing temperature
     std::optional<double> superheat;           // temperature difference
@@ -89,9 +102,25 @@ struct PointOptions {
     std::optional<int> load;                   // %
 };
 
-// The conditions record of the options, in SI, not yet resolved. Throws
-// CliError(kExitBadArguments) for values that no operating point can have.
-OperatingConditions MakeConditions(const PointOptions& options, UnitSystem units);
+// Where the point options apply:
+// - the refrigerant side (--evap, --cond, superheat, subcooling, ...) everywhere but in the
+//   heat-pump modes, which take the source inlet and water outlet temperatures instead and set
+//   their own evaporating and condensing point from them;
+// - condensing units take the ambient air temperature instead of the condensing side and rate
+//   their own liquid line;
+// - load steps apply to compressors, speeds to every mode but the valves and controls, the
+//   required pressure difference to solenoid valves.
+// An option given where it does not apply is refused rather than ignored.
+//
+// Defaults: superheat 10 K, subcooling 0 K, ambient 32 degC (the rating ambient of condensing
+// units), and the heat pumps' standard points B0/W35 (brine/water) and A7/W35 (air/water).
+inline constexpr double kDefaultAmbient = 32.0;  // degC
+
+// The conditions record of the options for the mode, in SI, not yet resolved. Throws
+// CliError(kExitBadArguments) for values that no operating point can have and for options that
+// do not apply in the mode.
+OperatingConditions MakeConditions(const PointOptions& options, UnitSystem units,
+                                   ActivityMode mode);
 
 // Lower case of an ASCII text.
 std::string Lower(std::string text);

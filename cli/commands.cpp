@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <memory>
 #include <set>
 
@@ -22,8 +23,9 @@ namespace {
 namespace q = quantity;
 
 std::unique_ptr<TdataStore> Open(const GlobalOptions& global) {
-    return OpenDatabase(global.database.empty() ? DefaultDatabaseFolder()
-                                                : std::filesystem::path(global.database));
+    return OpenDatabase(
+        global.database.empty() ? DefaultDatabaseFolder() : std::filesystem::path(global.database),
+        global.heatPumps, std::cerr);
 }
 
 void PrintJson(std::ostream& out, const Json& json) {
@@ -67,11 +69,17 @@ void CheckFrequency(const std::optional<int>& frequency) {
 
 // The families a mode selects from unless the user names them; networking condensing units
 // only when named, as they form a list of their own.
-FamilySelection DefaultFamilies(const TdataStore& store, ActivityMode mode) {
+// Every family of the mode; for condensing units the ordinary ones, or the network ones when
+// `model` names a network unit (the two are never candidates together).
+FamilySelection DefaultFamilies(const TdataStore& store, ActivityMode mode,
+                                const std::string& model = {}) {
     FamilySelection set = familiesOfMode(store, mode);
-    if (mode == ActivityMode::CondensingUnits)
-        for (const int code : set.Codes())
-            if (TdataStore::IsNetworkFamily(code)) set.Remove(code);
+    if (mode != ActivityMode::CondensingUnits) return set;
+    bool networkModel = false;
+    for (const auto& unit : store.NetworkUnits())
+        if (!model.empty() && Lower(unit->name) == Lower(model)) networkModel = true;
+    for (const int code : set.Codes())
+        if (TdataStore::IsNetworkFamily(code) != networkModel) set.Remove(code);
     return set;
 }
 
@@ -116,7 +124,7 @@ Selection RunSelection(const GlobalOptions& global, const PointCommandOptions& o
     CheckFrequency(f.frequency);
     if (f.refrigerant.empty())
         throw CliError(kExitBadArguments, "give the refrigerant (--refrigerant)");
-    const OperatingConditions conditions = MakeConditions(options.point, s.units);
+    const OperatingConditions conditions = MakeConditions(options.point, s.units, s.mode);
     if (automatic) {
         if (s.mode == ActivityMode::SolenoidValves && !options.point.pressureDifference)
             throw CliError(kExitBadArguments,
@@ -137,7 +145,7 @@ Selection RunSelection(const GlobalOptions& global, const PointCommandOptions& o
     if (f.frequency && (setup.supply->frequency == 60) != (*f.frequency == 60))
         throw CliError(kExitBadArguments, fmt::format("supply {} is not a {} Hz supply",
                                                       setup.supply->name, *f.frequency));
-    setup.families.forMode(s.mode) = f.families.empty() ? DefaultFamilies(store, s.mode)
+    setup.families.forMode(s.mode) = f.families.empty() ? DefaultFamilies(store, s.mode, options.model)
                                                         : ParseFamilies(store, f.families, s.mode);
     setup.autoSelect = automatic;
     setup.rangeFilter = range;
@@ -156,16 +164,31 @@ Selection RunSelection(const GlobalOptions& global, const PointCommandOptions& o
                         ResolveProblem(s.driver->resolveStatus())));
     }
     if (s.driver->candidates().empty()) {
+        const bool noHeatPumps = IsHeatPumpMode(s.mode) && store.HeatPumps().empty();
         throw CliError(kExitNoModel,
-                       fmt::format("no {} for {} at {} in these families", ModeName(s.mode),
-                                   setup.refrigerant->name, setup.supply->name));
+                       fmt::format("no {} for {} at {} in these families{}", ModeName(s.mode),
+                                   setup.refrigerant->name, setup.supply->name,
+                                   noHeatPumps ? " (no heat pumps are loaded: give a heat-pump "
+                                                 "file with --heat-pumps)"
+                                               : ""));
     }
     return s;
 }
 
+// Whether the one-model view shows a load or speed row: where the model has the setting (load
+// steps; variable speed or an inverter) or does not run at full load and nominal speed. Asked
+// for by name, they are always shown.
+bool ShowsSetting(const TCModel& model, QuantityCode code, bool named) {
+    if (named) return true;
+    if (code == q::Load) return model.HasLoadControl() || RunsAtPartLoad(model);
+    if (code == q::Speed)
+        return model.IsVariableSpeed() || model.IsInverterDriven() || RunsOffNominalSpeed(model);
+    return true;
+}
+
 // A model's results one per line: heading, value, unit.
 void PrintModel(std::ostream& out, const TCModel& model, const std::vector<QuantityColumn>& columns,
-                UnitSystem units, ActivityMode mode, bool automatic) {
+                UnitSystem units, ActivityMode mode, bool automatic, bool named) {
     const std::string words = statusWords(model.Status(), mode, automatic);
     fmt::print(out, "Model: {}\n", model.name);
     fmt::print(out, "Status: {}{}\n", model.Status(), words.empty() ? "" : " " + words);
@@ -173,20 +196,27 @@ void PrintModel(std::ostream& out, const TCModel& model, const std::vector<Quant
     table.headings = {"Quantity", "Value", "Unit"};
     table.rightAligned = {false, true, false};
     for (const QuantityColumn& c : columns) {
-        if (!Fills(model, c.code, mode)) continue;  // asked for, but not given by this model
+        if (!Gives(model, c.code, mode)) continue;  // asked for, but not given by this model
+        if (!ShowsSetting(model, c.code, named)) continue;
         table.rows.push_back({c.heading, ResultText(model, c.code, units, mode), c.unit});
     }
     table.Print(out, Format::Table);
 }
 
+// The refrigerant, supply and mode, then the operating point in lines no wider than the screen.
 void PrintConditions(std::ostream& out, const SelectionDriver& driver, UnitSystem units) {
     fmt::print(out, "Refrigerant: {}   Supply: {}   Mode: {}\n", driver.refrigerant()->name,
                driver.supply()->name, ModeName(driver.activityMode()));
     std::string line;
-    for (const auto& [name, value] :
-         ConditionLines(driver.conditions(), units, driver.isTranscritical())) {
+    for (const auto& [name, value] : ConditionLines(
+             driver.conditions(), units, driver.isTranscritical(), driver.activityMode())) {
+        const std::string item = name + " " + value;
+        if (!line.empty() && TextWidth(line) + 3 + TextWidth(item) > kScreenWidth) {
+            fmt::print(out, "{}\n", line);
+            line.clear();
+        }
         if (!line.empty()) line += "   ";
-        line += name + " " + value;
+        line += item;
     }
     fmt::print(out, "{}\n\n", line);
 }
@@ -199,7 +229,7 @@ Json HeaderJson(const char* command, const SelectionDriver& driver, UnitSystem u
     j["mode"] = ModeName(driver.activityMode());
     j["units"] = UnitsName(units);
     j["database"] = driver.store().VersionLabel();
-    j["conditions"] = ConditionsJson(driver.conditions(), units);
+    j["conditions"] = ConditionsJson(driver.conditions(), units, driver.activityMode());
     return j;
 }
 
@@ -398,10 +428,14 @@ int EvaluateModels(const GlobalOptions& global, const PointCommandOptions& optio
     } else {
         models = driver.candidates();
     }
+    // One model in a table is shown one quantity a line, with every quantity it gives; a table
+    // of several shows the key quantities unless --columns says otherwise; tsv and json give
+    // every quantity.
+    const bool oneModelView = models.size() == 1 && format == Format::Table;
+    const bool named = !options.columns.empty();
     const std::vector<QuantityColumn> columns =
-        options.columns.empty()
-            ? ColumnsFor(models, s.mode, s.units, driver.conditions())
-            : ColumnsNamed(options.columns, s.mode, s.units, driver.conditions());
+        ChooseColumns(options.columns, format == Format::Table && !oneModelView, models, s.mode,
+                      s.units, driver.conditions());
 
     if (format == Format::Json) {
         Json j = HeaderJson("evaluate", driver, s.units);
@@ -413,11 +447,12 @@ int EvaluateModels(const GlobalOptions& global, const PointCommandOptions& optio
         return kExitOk;
     }
     if (format == Format::Table) PrintConditions(out, driver, s.units);
-    if (models.size() == 1 && format == Format::Table) {
-        PrintModel(out, *models.front(), columns, s.units, s.mode, false);
+    if (oneModelView) {
+        PrintModel(out, *models.front(), columns, s.units, s.mode, false, named);
         return kExitOk;
     }
     TextTable table;
+    if (!named) table.maxWidth = kScreenWidth;
     table.headings = {"Model", "Status"};
     table.units = {"", ""};
     table.rightAligned = {false, true};
@@ -448,10 +483,10 @@ int SelectModel(const GlobalOptions& global, const PointCommandOptions& options,
     if (chosen == nullptr) throw CliError(kExitNoModel, "no model could be chosen");
     const bool qualifies =
         chosen->Status() >= 0 && chosen->Status() != model_status::BelowRequirement;
+    const bool named = !options.columns.empty();
     const std::vector<QuantityColumn> columns =
-        options.columns.empty()
-            ? ColumnsFor({const_cast<TCModel*>(chosen)}, s.mode, s.units, driver.conditions())
-            : ColumnsNamed(options.columns, s.mode, s.units, driver.conditions());
+        ChooseColumns(options.columns, false, {const_cast<TCModel*>(chosen)}, s.mode, s.units,
+                      driver.conditions());
     const QuantityColumn valueColumn =
         MakeColumn(s.mode == ActivityMode::SolenoidValves ? q::PressureDifference
                    : (s.mode == ActivityMode::HeatPumpCompressors || IsHeatPumpMode(s.mode))
@@ -476,24 +511,62 @@ int SelectModel(const GlobalOptions& global, const PointCommandOptions& options,
                     ? Json(ToDisplay(valueColumn.code, s.units, model->SelectionValue(s.mode)) +
                            0.0)
                     : Json();
+            const auto load = LoadPercent(*model);
+            const auto speed = SpeedRpm(*model);
+            c["load_percent"] = load ? Json(*load) : Json();
+            c["speed_rpm"] = speed ? Json(*speed) : Json();
             candidates.push_back(std::move(c));
         }
         j["candidates"] = std::move(candidates);
         PrintJson(out, j);
     } else {
-        if (format == Format::Table) PrintConditions(out, driver, s.units);
-        PrintModel(out, *chosen, columns, s.units, s.mode, true);
+        if (format == Format::Table) {
+            PrintConditions(out, driver, s.units);
+            // The choice in a line, with the load and speed it was solved for.
+            if (IsValidStatus(chosen->Status())) {
+                fmt::print(out, "Chosen: {}{}: {} {}\n\n", chosen->name, RunningText(*chosen),
+                           ResultText(*chosen, valueColumn.code, s.units, s.mode),
+                           valueColumn.unit);
+            }
+        }
+        PrintModel(out, *chosen, columns, s.units, s.mode, true, named);
         if (format == Format::Table) {
             out << "\nCandidates (* chosen):\n";
+            const std::vector<TCModel*>& candidates = driver.candidates();
+            const auto any = [&candidates](bool (*test)(const TCModel&)) {
+                return std::any_of(candidates.begin(), candidates.end(),
+                                   [test](const TCModel* m) { return test(*m); });
+            };
+            std::vector<QuantityColumn> settings;
+            if (any(RunsAtPartLoad))
+                settings.push_back(MakeColumn(q::Load, s.units, s.mode, driver.conditions()));
+            if (any(RunsOffNominalSpeed))
+                settings.push_back(MakeColumn(q::Speed, s.units, s.mode, driver.conditions()));
             TextTable table;
-            table.headings = {"", "Model", valueColumn.heading, "Status", "Status text"};
-            table.units = {"", "", valueColumn.unit, "", ""};
-            table.rightAligned = {false, false, true, true, false};
-            for (const TCModel* model : driver.candidates()) {
-                table.rows.push_back({model == chosen ? "*" : "", model->name,
-                                      ResultText(*model, valueColumn.code, s.units, s.mode),
-                                      std::to_string(model->Status()),
-                                      statusWords(model->Status(), s.mode, true)});
+            table.maxWidth = kScreenWidth;
+            table.headings = {"", "Model", valueColumn.heading};
+            table.units = {"", "", valueColumn.unit};
+            table.rightAligned = {false, false, true};
+            for (const QuantityColumn& c : settings) {
+                table.headings.push_back(c.heading);
+                table.units.push_back(c.unit);
+                table.rightAligned.push_back(true);
+            }
+            table.headings.push_back("Status");
+            table.units.push_back("");
+            table.rightAligned.push_back(true);
+            table.headings.push_back("Status text");
+            table.units.push_back("");
+            table.rightAligned.push_back(false);
+            for (const TCModel* model : candidates) {
+                std::vector<std::string> row = {
+                    model == chosen ? "*" : "", model->name,
+                    ResultText(*model, valueColumn.code, s.units, s.mode)};
+                for (const QuantityColumn& c : settings)
+                    row.push_back(ResultText(*model, c.code, s.units, s.mode));
+                row.push_back(std::to_string(model->Status()));
+                row.push_back(statusWords(model->Status(), s.mode, true));
+                table.rows.push_back(std::move(row));
             }
             table.Print(out, format);
         }

@@ -13,7 +13,8 @@
 namespace kelvra::cli {
 
 struct GlobalOptions {
-    std::string database;  // empty: "data" beside the executable
+    std::string database;   // empty: "data" beside the executable
+    std::string heatPumps;  // empty: the default heat-pump file of the database folder
     std::string format = "table";
     bool json = false;  // --json: the same as --format json
 
@@ -36,7 +37,7 @@ struct PointCommandOptions {
     PointOptions point;
     std::string units = "si";
     std::string model;    // evaluate: only this model
-    std::string columns;  // quantities to show, by key or code
+    std::string columns;  // quantities to show, by key or code, or "all"; empty: see ChooseColumns
     std::string sort;     // evaluate: a quantity key, or "name"
 };
 

@@ -1,10 +1,15 @@
 // kelvra-cli: Kelvra's command-line front end for batch work and automation.
 
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli_support.hpp"
 #include "commands.hpp"
@@ -18,12 +23,28 @@ constexpr const char* kFooter = R"(
 Exit codes:
   0  success
   1  unexpected failure
-  2  bad arguments: unknown option, missing or malformed value, an operating point that cannot
-     exist (evaporating not below condensing, below absolute zero, beyond the refrigerant's range)
-  3  the product database or the property libraries cannot be used
+  2  bad arguments: unknown command or option, missing or malformed value, an option the mode
+     does not use, an operating point that cannot exist (evaporating not below condensing or
+     ambient, below absolute zero, beyond the refrigerant's range)
+  3  the product database, the property libraries or the heat-pump file given with
+     --heat-pumps cannot be used
   4  unknown name: refrigerant, supply, family or model not in the database
   5  no model: no candidate for the filters, or (select) none reaches the requirement -- the
      largest model is still printed
+
+What each mode takes as its operating point:
+  compressors, heat-pump-compressors, valves and controls: --evap and --cond (or their
+    pressures), --superheat or --return-gas, --subcooling or --liquid
+  units (condensing units): --evap and --ambient (the air around the condenser, default
+    32 degC); each unit finds its own condensing temperature, and --cond is refused
+  brine-water-heat-pumps, air-water-heat-pumps: --source (brine inlet or air on) and
+    --water-out; default B0/W35 and A7/W35. The heat pumps are read from hpump7.ZQV in the
+    database folder unless --heat-pumps names another heat-pump file.
+
+A table of several models shows the key quantities (and load and speed where a model runs at
+part load or off its nominal speed) in 120 columns; --columns all shows every quantity,
+--columns capacity,cop,... the ones named. tsv and json give every quantity, load and speed
+unless --columns names others; json always gives each model's load_percent and speed_rpm.
 
 Examples (on the shipped sample database):
   kelvra-cli refrigerants
@@ -31,13 +52,110 @@ Examples (on the shipped sample database):
   kelvra-cli families --mode compressors
   kelvra-cli models --refrigerant R404A --supply 380/420V-3-50
   kelvra-cli evaluate -r R404A --evap -10 --cond 40 --superheat 10 --subcooling 0
+  kelvra-cli evaluate -r R404A --evap -10 --cond 40 --columns all --format tsv
   kelvra-cli evaluate -r R404A --units imperial --evap 14 --cond 104 --model KSH-434 --json
+  kelvra-cli evaluate -m units -r R404A --evap -10 --ambient 32
+  kelvra-cli evaluate -m brine-water-heat-pumps -r R407C --source 0 --water-out 35
   kelvra-cli select -r R404A --evap -10 --cond 45 --return-gas 20 --capacity 10
   kelvra-cli select -r R744 --evap -10 --cond-pressure 90 --gas-cooler-outlet 35 --capacity 20
+  kelvra-cli select -m air-water-heat-pumps -r R410A --source 2 --capacity 5
 
---database, --format and --json may stand before or after the command. The product database is
-read from the folder "data" beside this program unless --database names another; the
-refrigerant property libraries are loaded from beside this program.)";
+--database, --heat-pumps, --format and --json may stand before or after the command. The
+product database is read from the folder "data" beside this program unless --database names
+another; the refrigerant property libraries are loaded from beside this program.)";
+
+// --- telling what on the command line was not understood ---
+
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] =
+                std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The one of `names` closest to what was typed, when it is close enough to be a slip; empty
+// otherwise.
+std::string Closest(const std::string& typed, const std::vector<std::string>& names) {
+    std::string best;
+    std::size_t bestDistance = std::max<std::size_t>(2, typed.size() / 3) + 1;
+    for (const std::string& name : names) {
+        const std::size_t d = EditDistance(Lower(typed), Lower(name));
+        if (d < bestDistance) {
+            best = name;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+// The options of a command as they are typed: "--evap", "-e".
+std::vector<std::string> OptionNames(const CLI::App& app) {
+    std::vector<std::string> names;
+    for (const CLI::Option* option : app.get_options()) {
+        for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+        for (const std::string& name : option->get_snames()) names.push_back("-" + name);
+    }
+    return names;
+}
+
+// An option rather than a value: "-10" and "-.5" are negative numbers.
+bool LooksLikeOption(const std::string& word) {
+    return word.size() > 1 && word[0] == '-' &&
+           !std::isdigit(static_cast<unsigned char>(word[1])) && word[1] != '.';
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+// What to say about the words of the command line that no command or option took: the first
+// unknown option, else the unknown command or the stray value, with what it may have meant.
+std::string UnexpectedWords(const CLI::App& app, const std::vector<CLI::App*>& commands,
+                            const std::vector<std::string>& words) {
+    const std::vector<CLI::App*> parsed = app.get_subcommands();
+    const CLI::App* command = parsed.empty() ? nullptr : parsed.front();
+    const std::string help = command != nullptr
+                                 ? fmt::format("kelvra-cli {} --help", command->get_name())
+                                 : std::string("kelvra-cli --help");
+    for (const std::string& word : words) {
+        if (!LooksLikeOption(word)) continue;
+        const std::string name = word.substr(0, word.find('='));
+        std::vector<std::string> known = OptionNames(app);
+        if (command != nullptr) {
+            const std::vector<std::string> own = OptionNames(*command);
+            known.insert(known.end(), own.begin(), own.end());
+        }
+        std::string text = command != nullptr
+                               ? fmt::format("unknown option {} for {}", name, command->get_name())
+                               : fmt::format("unknown option {}", name);
+        // A single letter is too short to guess from.
+        const std::string guess = name.rfind("--", 0) == 0 ? Closest(name, known) : std::string();
+        if (!guess.empty()) text += fmt::format("; did you mean {}?", guess);
+        return text + fmt::format(" (see: {})", help);
+    }
+    const std::string& word = words.front();
+    if (command == nullptr) {
+        std::vector<std::string> names;
+        for (const CLI::App* c : commands) names.push_back(c->get_name());
+        std::string text = fmt::format("unknown command \"{}\"", word);
+        const std::string guess = Closest(word, names);
+        if (!guess.empty()) text += fmt::format("; did you mean {}?", guess);
+        return text + fmt::format(" (one of: {})", JoinNames(names));
+    }
+    return fmt::format("unexpected argument \"{}\" for {} (see: {})", word, command->get_name(),
+                       help);
+}
 
 // Adds an option whose value, when given, goes into an optional.
 template <class T>
@@ -52,9 +170,10 @@ void AddFilters(CLI::App* app, FilterOptions& f, bool refrigerantRequired) {
                               "Refrigerant by name (R134a) or database code");
     if (refrigerantRequired) r->required();
     app->add_option("-m,--mode", f.mode,
-                    "What is selected: compressors, units, heat-pump-compressors, "
-                    "expansion-valves, solenoid-valves, head-pressure-controls, filter-driers, "
-                    "brine-water-heat-pumps, air-water-heat-pumps (or 0..8)")
+                    "What is selected: compressors, units (condensing units), "
+                    "heat-pump-compressors, expansion-valves, solenoid-valves, "
+                    "head-pressure-controls, filter-driers, brine-water-heat-pumps, "
+                    "air-water-heat-pumps (or 0..8)")
         ->capture_default_str();
     app->add_option("-s,--supply", f.supply,
                     "Electrical supply by name (400V-3-50) or number; default: the first supply "
@@ -74,12 +193,21 @@ void AddPoint(CLI::App* app, PointCommandOptions& o) {
         ->capture_default_str();
     PointOptions& p = o.point;
     Optional(app, "-e,--evap", p.evap,
-             "Evaporating temperature (dew point; mid point for "
-             "mid-point blends)");
+             "Evaporating temperature (dew point; mid point for mid-point blends); not for heat "
+             "pumps");
     Optional(app, "--evap-pressure", p.evapPressure, "Evaporating pressure, absolute, instead");
-    Optional(app, "-c,--cond", p.cond, "Condensing temperature");
+    Optional(app, "-c,--cond", p.cond,
+             "Condensing temperature; not for condensing units (see --ambient) or heat pumps");
     Optional(app, "--cond-pressure", p.condPressure,
              "Condensing (or CO2 gas-cooler) pressure, absolute, instead");
+    Optional(app, "--ambient", p.ambient,
+             "Condensing units (--mode units): temperature of the air around the condenser, from "
+             "which each unit finds its condensing temperature; default 32 degC");
+    Optional(app, "--source", p.source,
+             "Heat pumps: source inlet temperature -- brine inlet (brine-water-heat-pumps, "
+             "default 0 degC) or air on (air-water-heat-pumps, default 7 degC)");
+    Optional(app, "--water-out", p.waterOut,
+             "Heat pumps: heated water outlet temperature; default 35 degC");
     auto* superheat = Optional(app, "--superheat", p.superheat, "Suction superheat; default 10 K");
     auto* returnGas = Optional(app, "--return-gas", p.returnGas, "Suction gas return temperature");
     superheat->excludes(returnGas);
@@ -94,11 +222,17 @@ void AddPoint(CLI::App* app, PointCommandOptions& o) {
              "pumps and heat-pump compressors)");
     Optional(app, "--pressure-difference", p.pressureDifference,
              "Required pressure difference of solenoid valves");
-    Optional(app, "--speed", p.speed, "Speed of variable-speed and inverter models, rpm");
-    Optional(app, "--load", p.load, "Load of models with load steps, % (33..100)");
+    Optional(app, "--speed", p.speed,
+             "Speed of variable-speed and inverter models, rpm (select solves it for the "
+             "required capacity)");
+    Optional(app, "--load", p.load,
+             "Load of compressors with load steps, % (33..100; select solves it for the "
+             "required capacity)");
     app->add_option("--columns", o.columns,
-                    "Quantities to show, comma-separated keys or codes (capacity, power, cop, "
-                    "current, mass_flow, ...); default: every quantity the models give");
+                    "Quantities to show: all, or comma-separated keys or codes (capacity, power, "
+                    "cop, current, mass_flow, heating_capacity, condensing_temperature, load, "
+                    "speed, ...); default: the key quantities in a table, every quantity in tsv "
+                    "and json");
 }
 
 int Run(int argc, char** argv) {
@@ -113,6 +247,9 @@ int Run(int argc, char** argv) {
     GlobalOptions global;
     app.add_option("--database", global.database,
                    "Product database folder (default: \"data\" beside kelvra-cli)");
+    app.add_option("--heat-pumps", global.heatPumps,
+                   "Heat-pump file of the heat-pump modes (default: hpump7.ZQV in the database "
+                   "folder, when it is there)");
     app.add_option("--format", global.format, "Output: table, tsv or json")->capture_default_str();
     app.add_flag("--json", global.json, "Output JSON (the same as --format json)");
 
@@ -163,11 +300,24 @@ int Run(int argc, char** argv) {
     AddFilters(select, selectOptions.filters, true);
     AddPoint(select, selectOptions);
 
+    const std::vector<CLI::App*> commands = {fluids,   sat,    refrigerants, supplies,
+                                             families, models, evaluate,     select};
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? kExitOk : kExitBadArguments;
+        if (e.get_exit_code() == 0)
+            return app.exit(e) == 0 ? kExitOk : kExitBadArguments;  // --help
+        // Words that nothing took come first: a mistyped option or command also leaves required
+        // ones missing, which would only mislead.
+        std::vector<std::string> words = app.remaining(true);
+        words.erase(std::remove(words.begin(), words.end(), std::string("--")), words.end());
+        if (!words.empty()) {
+            std::cout.flush();
+            std::cerr << "kelvra-cli: " << UnexpectedWords(app, commands, words) << '\n';
+            return kExitBadArguments;
+        }
+        app.exit(e);
+        return kExitBadArguments;
     }
 
     if (*fluids) return list_fluids(std::cout);

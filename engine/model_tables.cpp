@@ -65,6 +65,7 @@ void Tunit::FillTable(ModelTable& model_table, OperatingConditions c, ActivityMo
         TableDefinition definition;
         definition.name = "Temp";
         TTableObject temp(definition, true);
+        const UnitCompressorSetting setting(compressor, speed_);
         compressor->FillTable(temp, c, ActivityMode::Compressors, UnitSystem::SI);
         for (const auto& row : temp.Rows()) {
             for (int j = 0; j < temp.ColumnCount(); ++j) {

@@ -82,17 +82,34 @@ void Tunit::FormatQuantity(QuantityCode code, UnitSystem unitSystem, std::string
     value = CutToCharacters(value, valueMax);
 }
 
+UnitCompressorSetting::UnitCompressorSetting(TComp* compressor, std::int32_t unitSpeed)
+    : compressor_(compressor) {
+    if (compressor_ == nullptr) return;
+    speed_ = compressor_->Speed();
+    load_ = compressor_->Load();
+    compressor_->SetLoad(100);
+    const std::int32_t speed = unitSpeed != 0 ? unitSpeed : compressor_->NominalSpeed();
+    if (speed != 0) compressor_->SetSpeed(speed);
+}
+
+UnitCompressorSetting::~UnitCompressorSetting() {
+    if (compressor_ == nullptr) return;
+    compressor_->SetSpeed(speed_);
+    compressor_->SetLoad(load_);
+}
+
 ModelStatus Tunit::Balance(const OperatingConditions& conditions, bool useMinimum,
                            double minimumCondensing, double startCondensing) {
-    // The compressor's speed is the unit's for the balance only, whatever happens inside.
-    const std::int32_t compressorSpeed = compressor != nullptr ? compressor->Speed() : 0;
+    // The compressor runs as the unit runs it for the balance only, whatever happens inside.
     ModelStatus status = st::EvaluationFailed;
-    try {
-        status = BalanceUnguarded(conditions, useMinimum, minimumCondensing, startCondensing);
-    } catch (...) {
-        status = st::EvaluationFailed;
+    {
+        const UnitCompressorSetting setting(compressor, speed_);
+        try {
+            status = BalanceUnguarded(conditions, useMinimum, minimumCondensing, startCondensing);
+        } catch (...) {
+            status = st::EvaluationFailed;
+        }
     }
-    if (compressor != nullptr) compressor->SetSpeed(compressorSpeed);
     if (status < 0) ClearResults();
     status = ClampUnitStatus(status);
     SetStatus(status);
@@ -121,8 +138,6 @@ ModelStatus Tunit::BalanceUnguarded(const OperatingConditions& caller, bool useM
     const std::int32_t resolved = Resolve(c, compressor->refrigerant);
     if (resolved < 0) return resolved;
 
-    // A unit whose speed was never set runs its compressor as it stands.
-    if (speed_ != 0) compressor->SetSpeed(speed_);
 
     const auto evaluateAt = [&](double tc) {
         c.condTemp = tc;

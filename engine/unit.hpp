@@ -30,6 +30,23 @@ struct CondensingObservation {
     double heatRejection = 0;  // kW, result 8
 };
 
+// The compressor as a unit runs it, for as long as the object lives: at full load, at the
+// unit's speed or else at the speed its rating data hold at. The compressor is shared with the
+// compressor modes, whose load and speed settings are given back afterwards; a unit rated with
+// whatever load or speed another mode left (or none at all) would depend on what was done before.
+class UnitCompressorSetting {
+  public:
+    UnitCompressorSetting(TComp* compressor, std::int32_t unitSpeed);
+    ~UnitCompressorSetting();
+    UnitCompressorSetting(const UnitCompressorSetting&) = delete;
+    UnitCompressorSetting& operator=(const UnitCompressorSetting&) = delete;
+
+  private:
+    TComp* compressor_;
+    std::int32_t speed_ = 0;
+    std::int32_t load_ = 0;
+};
+
 // A condensing unit (class letter 'U').
 class Tunit : public TCModel {
   public:

@@ -178,7 +178,7 @@ void SelectionDriver::rebuildCandidates() {
         selectedModel_ = nullptr;
         if (views_ != nullptr && hasNetworkFamilies_) views_->refreshNetworkPanel(*this);
         showSelectedModel();
-    } else if (!ImpossiblePointText(conditions_, activityMode_).empty()) {
+    } else if (!currentProblem().empty()) {
         // Nothing to rate at this point: the models wait for a possible one.
         heldModel_ = autoSelect_ ? nullptr : selectedModel_;
         selectedModel_ = nullptr;
@@ -196,7 +196,7 @@ void SelectionDriver::rebuildCandidates() {
     }
 
     // 9. The selection list.
-    if (ImpossiblePointText(conditions_, activityMode_).empty() || candidates_.empty())
+    if (currentProblem().empty() || candidates_.empty())
         list_.fillList(candidates_, selectedModel_, rangeFilter_, activityMode_, unitSystem_,
                        conditions_);
     if (views_ != nullptr) {
@@ -207,8 +207,17 @@ void SelectionDriver::rebuildCandidates() {
     if (!candidates_.empty()) holdImpossiblePoint();
 }
 
+std::string SelectionDriver::currentProblem() const {
+    return !inputProblem_.empty() ? inputProblem_ : ImpossiblePointText(conditions_, activityMode_);
+}
+
+void SelectionDriver::rejectInput(const std::string& text) {
+    inputProblem_ = text;
+    if (!candidates_.empty()) holdImpossiblePoint();
+}
+
 bool SelectionDriver::holdImpossiblePoint() {
-    const std::string problem = ImpossiblePointText(conditions_, activityMode_);
+    const std::string problem = currentProblem();
     if (problem.empty()) {
         if (!pointHeld_) return false;
         // Possible again: the model shown before comes back (by hand), or the choice is made
@@ -277,6 +286,7 @@ void SelectionDriver::recompute() {
 }
 
 void SelectionDriver::readConditions() {
+    inputProblem_.clear();
     resolveStatus_ = Resolve(conditions_, refrigerant_);
     if (refrigerant_ != nullptr && refrigerant_->isCO2 && views_ != nullptr)
         views_->refreshConditionInputs(*this);
@@ -564,6 +574,10 @@ void SelectionDriver::changeRequiredCapacity(double value) {
         conditions_.capacity = value;
     projectModified_ = true;
     list_.setRequiredCapacity(conditions_.capacity);
+    if (!inputProblem_.empty()) {
+        inputProblem_.clear();
+        recompute();
+    }
     if (!autoSelect_) return;
     if (hasVariableSpeed_) solveSpeeds();
     if (hasLoadControl_) solveLoads();

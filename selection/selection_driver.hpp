@@ -169,6 +169,9 @@ class SelectionDriver {
     bool anyVapourInjection() const { return anyVapourInjection_; }
     // The status of the last resolving of the conditions (ResolveOk or negative).
     std::int32_t resolveStatus() const { return resolveStatus_; }
+    // A typed value outside its field's range (`text` says which range is allowed): like an
+    // impossible point, nothing is rated or chosen until a value is taken again.
+    void rejectInput(const std::string& text);
     // Why the operating point cannot be rated at all (evaporating at or above condensing), in
     // words; empty for a possible point. While it is set no model is evaluated or chosen.
     const std::string& pointProblem() const { return pointProblem_; }
@@ -222,6 +225,9 @@ class SelectionDriver {
     std::int32_t resolveStatus_ = ResolveOk;
     std::string statusText_;
     std::string pointProblem_;
+    std::string inputProblem_;  // a rejected typed value
+    // The input problem, else what makes the point impossible; empty when it can be rated.
+    std::string currentProblem() const;
     bool pointHeld_ = false;
     TCModel* heldModel_ = nullptr;  // the model shown before the point became impossible
     bool tableTabActive_ = false;

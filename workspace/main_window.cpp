@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -420,7 +421,7 @@ void TfrmActivity::buildWidgets() {
     connect(frameConditions_, &TframeConditions::conditionsApplied, this,
             [this] { driver_->setProjectModified(true); });
     connect(frameConditions_, &TframeConditions::inputRejected, this,
-            [this](const QString& text) { lblStatus_->setText(text); });
+            [this](const QString& text) { driver_->rejectInput(text.toStdString()); });
 
     radCapacity_ = new QRadioButton(conditionsBox);
     radCapacity_->setObjectName("radCapacity");
@@ -476,6 +477,11 @@ void TfrmActivity::buildWidgets() {
 
     pgResults_ = new QTabWidget(right);
     pgResults_->setObjectName("pgResults");
+    // ten tabs on a 1280-pixel screen beside the inputs: compact tabs, and scroll buttons
+    // rather than a window wider than the screen
+    pgResults_->setUsesScrollButtons(true);
+    pgResults_->tabBar()->setExpanding(false);
+    pgResults_->setStyleSheet("QTabBar::tab { padding: 4px 7px; }");
     rightLayout->addWidget(pgResults_, 1);
 
     auto gridPage = [this](QTableWidget*& gridOut, QLabel*& emptyOut, const char* gridName,
@@ -793,7 +799,7 @@ void TfrmActivity::edCapChange(double value) {
         const QuantityCode code = driver_->activityMode() == ActivityMode::SolenoidValves
                                       ? q::PressureDifference
                                       : q::CoolingCapacity;
-        lblStatus_->setText(edCap_->rangeText(Q(UnitLabel(code, driver_->unitSystem()))));
+        driver_->rejectInput(ToStd(edCap_->rangeText(Q(UnitLabel(code, driver_->unitSystem())))));
         return;
     }
     const ConditionsForm form({driver_->activityMode(), driver_->unitSystem(),

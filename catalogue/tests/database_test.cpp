@@ -151,6 +151,50 @@ TEST_F(ShippedDatabase, DrawingsNotesAndTextsAreThere) {
     }
 }
 
+// Every shipped compressor has the power factor of a real motor at a point inside its envelope
+// (the discharge-side limits differ by refrigerant, so each model is tried at a few points).
+// A family number the model reads as "no power factor" would show 0 here.
+TEST_F(ShippedDatabase, EveryCompressorHasAPlausiblePowerFactor) {
+    std::set<int> families;
+    int rated = 0;
+    for (const auto& m : Store().Compressors()) {
+        TComp& comp = *m;
+        const std::int32_t speed = comp.Speed();
+        const std::int32_t load = comp.Load();
+        comp.SetLoad(100);
+        comp.SetSpeed(comp.NominalSpeed());
+        bool valid = false;
+        const double points[][2] = {{-10, 45}, {0, 45}, {-25, 40}, {5, 50}, {-10, 30}};
+        for (const auto& p : points) {
+            OperatingConditions oc;
+            oc.evapTemp = p[0];
+            oc.superheat = 10;
+            if (comp.refrigerant->isCO2) {
+                oc.condByPressure = 1;
+                oc.condPressure = 90;
+                oc.gasCoolerOutletTemp = 35;
+                oc.liquidTemp = 35;
+            } else {
+                oc.condTemp = p[1];
+            }
+            if (Resolve(oc, comp.refrigerant) != ResolveOk) continue;
+            if (comp.Evaluate(oc, ActivityMode::Compressors) < 0) continue;
+            valid = true;
+            const double pf = comp.Result(quantity::PowerFactor);
+            EXPECT_GE(pf, 0.6) << comp.name << " " << comp.refrigerant->name;
+            EXPECT_LE(pf, 1.0) << comp.name << " " << comp.refrigerant->name;
+            break;
+        }
+        comp.SetSpeed(speed);
+        comp.SetLoad(load);
+        if (!valid) continue;
+        ++rated;
+        families.insert(comp.familyNumber);
+    }
+    EXPECT_GT(rated, 200);
+    EXPECT_EQ(families.size(), Source().compressorFamilies.size());
+}
+
 TEST_F(ShippedDatabase, EnvelopeAreasGiveTheirStatuses) {
     struct Case {
         const char* model;

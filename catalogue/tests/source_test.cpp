@@ -152,6 +152,17 @@ const BrokenCase kBrokenCases[] = {
          Edit(f / "compressors.json", [](json& j) { j["compressorFamilies"][0]["models"][1]["displacement"] = "7.4"; });
      },
      "compressors.json", "/compressorFamilies/0/models/1/displacement", "expected a number"},
+    {"family code the model reserves",
+     [](const fs::path& f) { Edit(f / "compressors.json", [](json& j) { j["compressorFamilies"][0]["code"] = 6; }); },
+     "compressors.json", "/compressorFamilies/0/code", "power factor"},
+    {"heat-pump compressors outside the scroll heat-pump section",
+     [](const fs::path& f) {
+         Edit(f / "compressors.json", [](json& j) {
+             j["compressorFamilies"][0]["kind"] = "H";
+             j["compressorFamilies"][0]["category"] = 11;
+         });
+     },
+     "compressors.json", "/compressorFamilies/0/category", "category 2"},
     {"misspelt member",
      [](const fs::path& f) {
          Edit(f / "compressors.json", [](json& j) {

@@ -265,7 +265,15 @@ CompressorFamilyDef ReadCompressorFamily(const Node& n) {
     CompressorFamilyDef f;
     f.where = At(n);
     f.code = static_cast<int>(n["code"].Integer(1, 255));
+    // The compressor model treats these two family numbers specially: family 6 is rated without
+    // a power factor, family 67 without a motor power limit and with a fixed discharge limit.
+    if (f.code == 6 || f.code == 67)
+        n["code"].Fail("family codes 6 (rated without a power factor) and 67 (no motor power "
+                       "limit) are reserved by the compressor model");
     f.kind = n["kind"].Letter("CH");
+    // Heat-pump compressors are listed with the refrigeration scrolls (category 2).
+    if (f.kind == 'H' && n["category"].Integer(1, 29) != 2)
+        n["category"].Fail("heat-pump compressor families ('H') are of category 2");
     f.subLetter = n["subLetter"].Letter("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     f.category = static_cast<int>(n["category"].Integer(1, 29));
     static const std::set<int> kCategories = {1, 2, 11, 12, 13};

@@ -2,6 +2,7 @@
 #   -DPROGRAM=<kelvra-cli> -DARGS=<arguments separated by "|"> -DEXPECT_CODE=<n>
 #   [-DEXPECT_OUTPUT=<regex on stdout>] [-DEXPECT_ERROR=<regex on stderr>]
 #   [-DREJECT_OUTPUT=<regex that stdout must not match>]
+#   [-DMAX_WIDTH=<n>: no line of stdout is wider than n characters]
 #   [-DREQUIRE_FOLDER=<folder>: the check is skipped while the folder does not exist]
 if(DEFINED REQUIRE_FOLDER AND NOT IS_DIRECTORY "${REQUIRE_FOLDER}")
   message("SKIPPED: ${REQUIRE_FOLDER} does not exist")
@@ -22,4 +23,19 @@ if(DEFINED EXPECT_ERROR AND NOT err MATCHES "${EXPECT_ERROR}")
 endif()
 if(DEFINED REJECT_OUTPUT AND out MATCHES "${REJECT_OUTPUT}")
   message(FATAL_ERROR "stdout matches \"${REJECT_OUTPUT}\" but should not: ${shown}")
+endif()
+if(DEFINED MAX_WIDTH)
+  # Characters, not bytes: the degree sign is the one character of more than one byte that the
+  # tables print. Semicolons and brackets would upset the list of lines.
+  string(REPLACE "°" "d" narrow "${out}")
+  string(REPLACE "[" "_" narrow "${narrow}")
+  string(REPLACE "]" "_" narrow "${narrow}")
+  string(REPLACE ";" "_" narrow "${narrow}")
+  string(REPLACE "\n" ";" lines "${narrow}")
+  foreach(line IN LISTS lines)
+    string(LENGTH "${line}" width)
+    if(width GREATER MAX_WIDTH)
+      message(FATAL_ERROR "a line of stdout is ${width} characters wide, more than ${MAX_WIDTH}:\n${line}\n${shown}")
+    endif()
+  endforeach()
 endif()

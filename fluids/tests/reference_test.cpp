@@ -131,12 +131,6 @@ bool within(const std::string& op, double got, double want, double& dev) {
     return dev <= 0.01;  // enthalpies
 }
 
-// The reference rows of R1234yf were computed from a different formulation than the one in its
-// data file: their critical point (367.84999 K, 33.8224 bar) is not the critical point of the
-// file's equation (367.85 K, 33.8437 bar, which this library reproduces, see the test below),
-// and their saturation pressures differ by up to 0.5 %. They are reported, not asserted.
-bool different_formulation(const std::string& fluid) { return fluid == "R1234yf"; }
-
 TEST(ReferenceProperties, EveryRowWithinTolerance) {
     const auto rows = read_reference();
     ASSERT_GT(rows.size(), 3000u);
@@ -148,7 +142,6 @@ TEST(ReferenceProperties, EveryRowWithinTolerance) {
         const bool good = std::isfinite(got) && within(r.op, got, r.value, dev);
         double& w = worst[r.fluid][r.op];
         w = std::max(w, std::isfinite(dev) ? dev : 1e99);
-        if (!good && different_formulation(r.fluid)) continue;
         if (!good && ++failures <= 40)
             ADD_FAILURE() << r.fluid << " " << r.op << "(" << r.in1 << ", " << r.in2 << "): got " << got
                           << ", reference " << r.value;
@@ -156,8 +149,7 @@ TEST(ReferenceProperties, EveryRowWithinTolerance) {
     EXPECT_EQ(failures, 0);
     std::cout << "Worst deviation per fluid and quantity (relative for p, pc, v; else absolute):\n";
     for (const auto& [fluid, ops] : worst) {
-        std::cout << "  " << std::left << std::setw(11) << fluid
-                  << (different_formulation(fluid) ? " (not asserted)" : "");
+        std::cout << "  " << std::left << std::setw(11) << fluid;
         for (const auto& [op, dev] : ops) std::cout << " " << op << "=" << std::setprecision(2) << dev;
         std::cout << "\n";
     }

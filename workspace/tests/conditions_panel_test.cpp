@@ -19,6 +19,7 @@
 #include "conditions_panel.hpp"
 #include "main_window.hpp"
 #include "property_library.hpp"
+#include "range_edit.hpp"
 #include "refrigerant.hpp"
 #include "selection_fixture.hpp"
 #include "settings_file.hpp"
@@ -220,12 +221,12 @@ TEST_F(ConditionsPanelTest, SolenoidValvesTakeTheRequiredPressureDifference) {
     auto window = Start(UnitSystem::SI);
     window->setActivityMode(ActivityMode::SolenoidValves);
     auto* radio = Child<QRadioButton>(*window, "radCapacity");
-    auto* cap = Child<QDoubleSpinBox>(*window, "edCap");
+    auto* cap = Child<TRangeEdit>(*window, "edCap");
     EXPECT_TRUE(radio->text().startsWith("Required pressure difference"))
         << radio->text().toStdString();
     EXPECT_NEAR(cap->value(), 0.15, 1e-6);
-    EXPECT_NEAR(cap->minimum(), 0.05, 1e-9);
-    EXPECT_NEAR(cap->maximum(), 0.75, 1e-9);
+    EXPECT_NEAR(cap->allowedMinimum(), 0.05, 1e-9);
+    EXPECT_NEAR(cap->allowedMaximum(), 0.75, 1e-9);
     Type(cap, "0.3");
     EXPECT_EQ(window->driver()->conditions().ordaDiffPressure, 0.3f);
     EXPECT_EQ(window->driver()->conditions().capacity, 10);
@@ -270,6 +271,47 @@ TEST_F(ConditionsPanelTest, SpeedAndLoadInputsFollowTheCandidatesAndTheChoice) {
     load->setValue(50);
     EXPECT_EQ(loads->driver()->conditions().loadPercent, 50);
     ASSERT_NE(loads->driver()->selectedModel(), nullptr);
+}
+
+}  // namespace
+}  // namespace kelvra
+
+namespace kelvra {
+namespace {
+
+// A value typed outside its field's range is kept as typed, in red, the status bar names the
+// allowed range, and nothing is computed from it; a value inside the range is taken again.
+TEST_F(ConditionsPanelTest, ValuesOutsideTheRangeAreKeptRedAndComputeNothing) {
+    auto window = Start(UnitSystem::SI);
+    SelectionDriver& driver = *window->driver();
+    auto* status = Child<QLabel>(*window, "lblStatus");
+    struct Case {
+        const char* edit;
+        const char* typed;
+        double typedValue;
+    };
+    const Case cases[] = {{"edEvap", "-300", -300}, {"edCap", "99999999", 99999999}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        auto* edit = Child<TRangeEdit>(*window, c.edit);
+        Type(edit, c.typed);
+        EXPECT_NEAR(edit->value(), c.typedValue, 1e-6);
+        EXPECT_FALSE(edit->inRange());
+        EXPECT_NE(edit->styleSheet(), QString());
+        EXPECT_TRUE(status->text().trimmed().startsWith("Allowed range"))
+            << status->text().toStdString();
+        // the figures of the keystrokes on the way ("-30") are not left standing beside it
+        EXPECT_EQ(driver.selectedModel(), nullptr);
+        EXPECT_NE(driver.conditions().evapTemp, -300);
+        EXPECT_NE(driver.conditions().capacity, 99999999);
+        Type(edit, c.edit == std::string("edEvap") ? "-10" : "10");
+        ASSERT_NE(driver.selectedModel(), nullptr);
+    }
+    auto* evap = Child<TRangeEdit>(*window, "edEvap");
+    Type(evap, "-12");
+    EXPECT_EQ(driver.conditions().evapTemp, -12);
+    EXPECT_TRUE(evap->inRange());
+    EXPECT_EQ(evap->styleSheet(), QString());
 }
 
 }  // namespace
