@@ -139,6 +139,61 @@ std::vector<Shot> Shots() {
                          ShowTab(window, "Summary");
                          return nullptr;
                      }});
+    shots.push_back({"unit-capacity-warning", [](TfrmActivity& window) -> QWidget* {
+                         // condensing units short of 20 kW at -10 degC, 32 degC ambient: the
+                         // largest is shown with its figures and the capacity warning
+                         window.setActivityMode(kelvra::ActivityMode::CondensingUnits);
+                         kelvra::SelectionDriver& driver = *window.driver();
+                         if (auto* units = window.findChild<QTreeWidget*>("lstUnits")) {
+                             for (int i = 0; i < units->topLevelItemCount() - 1; ++i) {
+                                 QTreeWidgetItem* section = units->topLevelItem(i);
+                                 for (int j = 0; j < section->childCount(); ++j)
+                                     section->child(j)->setCheckState(0, Qt::Checked);
+                             }
+                         }
+                         if (kelvra::Trefrigerant* r = driver.store().FindRefrigerantByName("R404A"))
+                             window.selectRefrigerant(r);
+                         kelvra::OperatingConditions conditions = driver.conditions();
+                         conditions.evapTemp = -10;
+                         conditions.ambientTemp = 32;
+                         conditions.capacity = 20;
+                         driver.applyConditions(conditions);
+                         driver.changeRequiredCapacity(20);
+                         window.applyConditions(driver.conditions());
+                         Settle();
+                         ShowTab(window, "Summary");
+                         return nullptr;
+                     }});
+    shots.push_back({"envelope-heat-pump", [](TfrmActivity& window) -> QWidget* {
+                         // the compressor envelope of a brine/water heat pump at B0/W35: the
+                         // point lies at the heat pump's own evaporating and condensing
+                         // temperatures
+                         kelvra::SelectionDriver& driver = *window.driver();
+                         window.setActivityMode(kelvra::ActivityMode::BrineWaterHeatPumps);
+                         if (kelvra::Trefrigerant* r = driver.store().FindRefrigerantByName("R410A"))
+                             window.selectRefrigerant(r);
+                         if (const kelvra::TFamily* f = driver.store().FindFamily(71, 'P'))
+                             driver.tickFamily(const_cast<kelvra::TFamily&>(*f), true);
+                         kelvra::OperatingConditions conditions = driver.conditions();
+                         conditions.sourceInletTemp = 0;
+                         conditions.waterOutletTemp = 35;
+                         conditions.capacity = 15;
+                         driver.applyConditions(conditions);
+                         driver.changeRequiredCapacity(15);
+                         window.applyConditions(driver.conditions());
+                         Settle();
+                         ShowTab(window, "Envelope");
+                         return nullptr;
+                     }});
+    shots.push_back({"part-load", [](TfrmActivity& window) -> QWidget* {
+                         // a 6-cylinder semi-hermetic chosen for 40 kW at one of its load steps
+                         kelvra::SelectionDriver& driver = *window.driver();
+                         if (const kelvra::TFamily* f = driver.store().FindFamily(7, 'C'))
+                             driver.tickFamily(const_cast<kelvra::TFamily&>(*f), true);
+                         SetPoint(window, "R404A", -10, 45, 40);
+                         ShowTab(window, "Summary");
+                         return nullptr;
+                     }});
     shots.push_back({"mode-3-expansion-valves", [](TfrmActivity& window) -> QWidget* {
                          // expansion valves for 10 kW of R404A at -10/45 degC
                          window.setActivityMode(kelvra::ActivityMode::ExpansionValves);

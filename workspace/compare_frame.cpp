@@ -73,22 +73,29 @@ QColor RowColour(const ListItem& item) {
 TframeCompare::TframeCompare(QWidget* parent) : QWidget(parent) {
     setObjectName("frameCompare");
     auto* layout = new QVBoxLayout(this);
+    // two rows of buttons, so that the tab fits beside the inputs on a 1280-pixel screen
     auto* buttons = new QHBoxLayout;
-    const auto button = [this, buttons](const char* name, const QString& text) {
+    auto* outputs = new QHBoxLayout;
+    const auto button = [this](QHBoxLayout* row, const char* name, const QString& text) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
-        buttons->addWidget(b);
+        row->addWidget(b);
         return b;
     };
-    btnPrevious_ = button("btnPrevious", "<");
-    btnNext_ = button("btnNext", ">");
-    btnSelectRefs_ = button("btnSelectRefs", Caption("btnSelectRefs", "Select multiple refrigerants"));
-    btnRemoveRefs_ = button("btnRemoveRefs", Caption("btnRemoveRefs", "Remove multiple Refrigerants"));
-    btnColumnEditor_ = button("btnColumnEditor", Caption("mnuColumnEditor", "Column Editor"));
-    btnCopy_ = button("btnCopy", Caption("btnCopy", "Copy to Clipboard"));
-    btnExcel_ = button("btnExcel", Caption("btnExcel", "Output to spreadsheet"));
+    btnPrevious_ = button(buttons, "btnPrevious", "<");
+    btnNext_ = button(buttons, "btnNext", ">");
+    btnSelectRefs_ =
+        button(buttons, "btnSelectRefs", Caption("btnSelectRefs", "Select multiple refrigerants"));
+    btnRemoveRefs_ =
+        button(buttons, "btnRemoveRefs", Caption("btnRemoveRefs", "Remove multiple Refrigerants"));
+    btnColumnEditor_ =
+        button(outputs, "btnColumnEditor", Caption("mnuColumnEditor", "Column Editor"));
+    btnCopy_ = button(outputs, "btnCopy", Caption("btnCopy", "Copy to Clipboard"));
+    btnExcel_ = button(outputs, "btnExcel", Caption("btnExcel", "Output to spreadsheet"));
     buttons->addStretch();
+    outputs->addStretch();
     layout->addLayout(buttons);
+    layout->addLayout(outputs);
 
     lblNoModels_ = new QLabel(this);
     lblNoModels_->setObjectName("lblNoModels");
