@@ -35,7 +35,10 @@ std::optional<double> Parse(const QLineEdit* edit) {
 QLineEdit* MakeField(const char* name, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setMaximumWidth(110);
+    // wide enough for a value with its six decimals ("-40.000000", "-150.000000") and the frame
+    const int text = edit->fontMetrics().horizontalAdvance(QStringLiteral("-0000.000000"));
+    edit->setMinimumWidth(text + 16);
+    edit->setMaximumWidth(text + 40);
     return edit;
 }
 

@@ -151,6 +151,62 @@ TEST_F(ShippedDatabase, DrawingsNotesAndTextsAreThere) {
     }
 }
 
+// Each compressor family sits in the section of the family tree that says what it is, and its
+// models carry a prefix of its own: scrolls under the scroll sections (heat-pump scrolls and
+// refrigeration scrolls in the second), semi-hermetic, screw and CO2 compressors under
+// "Semi-Hermetic", hermetic reciprocating ones under "Hermetic", fractional ones under
+// "Fractional".
+TEST_F(ShippedDatabase, EachCompressorFamilySitsInItsSectionWithAPrefixOfItsOwn) {
+    std::map<std::string, std::string> prefixes;  // prefix -> family name
+    for (const CompressorFamilyDef& f : Source().compressorFamilies) {
+        SCOPED_TRACE(f.name);
+        const std::string& t = f.technology;
+        const auto has = [&t](const char* word) { return t.find(word) != std::string::npos; };
+        if (f.kind == 'H')
+            EXPECT_EQ(f.category, 2);
+        else if (has("Scroll"))
+            EXPECT_TRUE(f.category == 1 || f.category == 2) << f.category;
+        else if (has("fractional"))
+            EXPECT_EQ(f.category, 13);
+        else if (has("Reciprocating, hermetic"))
+            EXPECT_EQ(f.category, 12);
+        else
+            EXPECT_EQ(f.category, 11) << t;  // semi-hermetic, inverter, screw, CO2
+
+        const std::string prefix = f.name.substr(0, f.name.find(' '));
+        const auto [where, fresh] = prefixes.emplace(prefix, f.name);
+        EXPECT_TRUE(fresh) << prefix << " is also the prefix of " << where->second;
+        for (const CompressorModelDef& m : f.models)
+            EXPECT_EQ(m.name.rfind(prefix + "-", 0), 0u) << m.name;
+    }
+}
+
+// Every network unit is rated on the shipped database, whatever load and speed its compressor
+// was left at by the compressor modes (here: never set).
+TEST_F(ShippedDatabase, EveryNetworkUnitIsRated) {
+    ASSERT_FALSE(Store().NetworkUnits().empty());
+    for (const auto& unit : Store().NetworkUnits()) {
+        SCOPED_TRACE(unit->name);
+        ASSERT_NE(unit->compressor, nullptr);
+        unit->compressor->SetLoad(0);
+        unit->compressor->SetSpeed(0);
+        bool rated = false;
+        for (const double te : {-10.0, 0.0, -25.0}) {
+            OperatingConditions oc;
+            oc.evapTemp = te;
+            oc.superheat = 10;
+            oc.condTemp = 45;
+            oc.ambientTemp = 32;
+            if (Resolve(oc, unit->compressor->refrigerant) != ResolveOk) continue;
+            if (unit->Evaluate(oc, ActivityMode::CondensingUnits) < 0) continue;
+            EXPECT_GT(unit->Result(quantity::CoolingCapacity), 0);
+            rated = true;
+            break;
+        }
+        EXPECT_TRUE(rated);
+    }
+}
+
 // Every shipped compressor has the power factor of a real motor at a point inside its envelope
 // (the discharge-side limits differ by refrigerant, so each model is tried at a few points).
 // A family number the model reads as "no power factor" would show 0 here.

@@ -264,6 +264,44 @@ TEST_F(UnitTest, TheCompressorKeepsItsSpeedSetting) {
     EXPECT_EQ(comp->Speed(), 2400);
 }
 
+// A unit runs its compressor at full load, whatever load the compressor modes left on the shared
+// compressor (or none ever set), and gives that setting back afterwards: a network unit on a
+// two-step compressor used to fail with "no data for this load step".
+TEST_F(UnitTest, AUnitRunsItsCompressorAtFullLoadAndGivesTheSettingBack) {
+    TcrateObj& full = Build(Set(rating_kind::EN12900));
+    Coeffs half = kCapacity;
+    for (double& x : half) x *= 0.5;
+    TcrateObj& step = Build(Set(rating_kind::EN12900).Coefficients(CoefficientBlock::A, half));
+    auto comp = Compressor(r134a, &full, &step);
+    ASSERT_TRUE(comp->HasLoadControl());
+    auto unit = Unit(*comp, 1.0);
+    const OperatingConditions c = AtAmbient(r134a, -10, 32);
+
+    comp->SetLoad(100);
+    ASSERT_GE(unit->Evaluate(c, ActivityMode::CondensingUnits), 0);
+    const double fullLoad = unit->Result(q::CoolingCapacity);
+    EXPECT_GT(fullLoad, 0);
+
+    for (const std::int32_t left : {0, 40, 60}) {  // never set, no step, a blend
+        SCOPED_TRACE(left);
+        comp->SetLoad(left);
+        ASSERT_GE(unit->Evaluate(c, ActivityMode::CondensingUnits), 0);
+        EXPECT_DOUBLE_EQ(unit->Result(q::CoolingCapacity), fullLoad);
+        EXPECT_EQ(comp->Load(), left);
+    }
+
+    // the unit's table too
+    comp->SetLoad(0);
+    TTableObject table(TableDefinition{}, true);
+    unit->FillTable(table, c, ActivityMode::CondensingUnits, UnitSystem::SI);
+    ASSERT_TRUE(table.Computed());
+    int valid = 0;
+    for (int i = 0; i < table.RowCount(); ++i)
+        for (int j = 1; j <= table.ColumnCount(); ++j) valid += table.CellStatus(i, j) >= 0;
+    EXPECT_GT(valid, 0);
+    EXPECT_EQ(comp->Load(), 0);
+}
+
 TEST_F(UnitTest, CapacityCountsOnlyTheUsefulSuperheat) {
     TcrateObj& set = Build(Set(rating_kind::EN12900));
     auto comp = Compressor(r134a, &set);

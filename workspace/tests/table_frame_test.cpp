@@ -422,6 +422,22 @@ void Type(QLineEdit* edit, const QString& text) {
     QTest::keyClicks(edit, text);
 }
 
+// The range fields show their whole value, not the tail of it ("00000").
+TEST(CustomTableDialog, RangeFieldsShowTheirWholeValue) {
+    Application();
+    TfrmCustabDLG dialog(Layout(), true, ActivityMode::Compressors);
+    dialog.show();
+    QApplication::processEvents();
+    for (const char* name : {"edColStart", "edColInc", "edColEnd", "edRowStart", "edRowInc", "edRowEnd"}) {
+        SCOPED_TRACE(name);
+        auto* field = dialog.findChild<QLineEdit*>(name);
+        ASSERT_NE(field, nullptr);
+        EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance("-40.000000") + 8)
+            << field->text().toStdString();
+    }
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("edColStart")->text(), "-40.000000");
+}
+
 TEST(CustomTableDialog, RegularAxesCountAndCorrectTheirEnd) {
     Application();
     TfrmCustabDLG dialog(Layout(), true, ActivityMode::Compressors);

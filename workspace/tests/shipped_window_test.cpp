@@ -1,0 +1,215 @@
+// The main window on the shipped product database, as a new user first sees it, on the offscreen
+// platform: it fits a 1280 x 800 screen, and every mode shows figures at its standard points
+// whenever the chosen model has them.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "data_store.hpp"
+#include "main_window.hpp"
+#include "product_records.hpp"
+#include "status_text.hpp"
+#include "workspace_folders.hpp"
+
+namespace kelvra {
+namespace {
+
+namespace q = quantity;
+
+QApplication& Application() {
+    static int argc = 1;
+    static char name[] = "shipped_window_test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: at exit Qt's own objects may already be gone.
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+class ShippedWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Application();
+        WorkspaceFolders folders = DefaultWorkspaceFolders();  // the build's programs and data
+        ASSERT_TRUE(user.isValid());
+        folders.user = user.path().toStdString();
+        window = std::make_unique<TfrmActivity>(folders);  // a first run, questions unanswered
+        window->setErrorNotice([](const QString&) {});
+        window->setQuestion([](const QString&, QMessageBox::StandardButtons) {
+            return QMessageBox::No;
+        });
+        ASSERT_TRUE(window->databaseUsable()) << window->databaseProblem().toStdString();
+        window->resize(1280, 800);
+        window->show();
+        Settle();
+    }
+
+    // Ticks every family the mode selects from (the ordinary condensing units, not the network
+    // ones), through the driver as a tick on the family page does.
+    void TickFamiliesOf(ActivityMode mode) {
+        SelectionDriver& driver = *window->driver();
+        for (const auto& family : driver.store().Families()) {
+            const int category = static_cast<int>(std::lround(family->category));
+            bool admitted = false;
+            switch (mode) {
+                case ActivityMode::Compressors: admitted = family->kind == TFamily::kCompressor; break;
+                case ActivityMode::HeatPumpCompressors:
+                    admitted = family->kind == TFamily::kHeatPumpCompressor;
+                    break;
+                case ActivityMode::CondensingUnits:
+                    admitted = family->kind == TFamily::kCondensingUnit &&
+                               !TdataStore::IsNetworkFamily(family->code);
+                    break;
+                case ActivityMode::ExpansionValves:
+                    admitted = family->kind == TFamily::kControls && category <= 2;
+                    break;
+                case ActivityMode::SolenoidValves:
+                    admitted = family->kind == TFamily::kControls && category == 3;
+                    break;
+                case ActivityMode::HeadPressureControls:
+                    admitted = family->kind == TFamily::kControls && (category == 5 || category == 6);
+                    break;
+                case ActivityMode::FilterDriers:
+                    admitted = family->kind == TFamily::kControls && (category == 4 || category == 7);
+                    break;
+                case ActivityMode::BrineWaterHeatPumps:
+                    admitted = family->kind == TFamily::kHeatPump && category == 1;
+                    break;
+                case ActivityMode::AirWaterHeatPumps:
+                    admitted = family->kind == TFamily::kHeatPump && category == 11;
+                    break;
+            }
+            if (admitted) driver.tickFamily(*family, true);
+        }
+        Settle();
+    }
+
+    // Whether the Summary shows a figure: a value that reads as a number.
+    bool SummaryHasFigures() const {
+        const auto* grid = window->findChild<QTableWidget*>("detsGrid");
+        for (int row = 0; grid != nullptr && row < grid->rowCount(); ++row) {
+            const QTableWidgetItem* value = grid->item(row, 1);
+            if (value == nullptr || value->text().contains('/')) continue;  // the point
+            bool number = false;
+            value->text().toDouble(&number);
+            if (number) return true;
+        }
+        return false;
+    }
+
+    QTemporaryDir user;
+    std::unique_ptr<TfrmActivity> window;
+};
+
+TEST_F(ShippedWindowTest, TheFirstRunWindowFitsA1280By800Screen) {
+    EXPECT_LE(window->width(), 1280);
+    EXPECT_LE(window->height(), 800);
+    EXPECT_LE(window->minimumSizeHint().width(), 1280);
+    EXPECT_LE(window->minimumSizeHint().height(), 800);
+
+    // every compressor family is listed without scrolling
+    auto* families = window->findChild<QTreeWidget*>("lstCompressors");
+    ASSERT_NE(families, nullptr);
+    window->setActivityMode(ActivityMode::Compressors);
+    Settle();
+    EXPECT_EQ(families->verticalScrollBar()->maximum(), 0);
+
+    // the left panel keeps one width in every mode
+    auto* splitter = window->findChild<QSplitter*>();
+    ASSERT_NE(splitter, nullptr);
+    std::set<int> widths;
+    for (int m = 0; m <= 8; ++m) {
+        window->setActivityMode(static_cast<ActivityMode>(m));
+        Settle();
+        widths.insert(splitter->widget(0)->width());
+        EXPECT_LE(window->width(), 1280) << "mode " << m;
+    }
+    EXPECT_EQ(widths.size(), 1u);
+}
+
+TEST_F(ShippedWindowTest, EveryModeShowsFiguresAtItsStandardPointsWhenItsModelHasThem) {
+    SelectionDriver& driver = *window->driver();
+    int checked = 0;
+    for (int m = 0; m <= 8; ++m) {
+        const auto mode = static_cast<ActivityMode>(m);
+        SCOPED_TRACE(m);
+        window->setActivityMode(mode);
+        TickFamiliesOf(mode);
+        const bool heatPumps = IsHeatPumpMode(mode);
+        const std::vector<const char*> buttons =
+            heatPumps ? std::vector<const char*>{"btnHP1", "btnHP2", "btnHP3", "btnHP4"}
+                      : std::vector<const char*>{"btnLT", "btnMT", "btnHT", "btnNominal"};
+        for (const char* name : buttons) {
+            auto* button = window->findChild<QPushButton*>(name);
+            ASSERT_NE(button, nullptr);
+            if (button->isHidden() || !button->isEnabled()) continue;
+            SCOPED_TRACE(name);
+            button->click();
+            Settle();
+            const TCModel* model = driver.selectedModel();
+            if (model == nullptr) continue;
+            const ModelStatus status = model->Status();
+            if (status == 0 || status == 4 || status == 5 || status == 7 || status == 8) {
+                EXPECT_TRUE(SummaryHasFigures()) << model->name << " status " << status;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GE(checked, 9);  // at least one point of every mode was rated
+}
+
+// After an automatic part-load choice, ">" shows the next row with the capacity and load of its
+// row, not the model at the last "% Load" setting.
+TEST_F(ShippedWindowTest, NextShowsTheRowsCapacityAndLoad) {
+    SelectionDriver& driver = *window->driver();
+    window->setActivityMode(ActivityMode::Compressors);
+    for (const auto& family : driver.store().Families())
+        if (family->kind == TFamily::kCompressor && family->name.rfind("KSL", 0) == 0)
+            driver.tickFamily(*family, true);
+    OperatingConditions c = driver.conditions();
+    c.evapTemp = -10;
+    c.condTemp = 45;
+    c.capacity = 40;
+    window->applyConditions(c);
+    driver.changeRequiredCapacity(40);
+    Settle();
+    ASSERT_TRUE(driver.autoSelect());
+    ASSERT_NE(driver.selectedModel(), nullptr);
+
+    const SelectionList& list = driver.list();
+    ASSERT_TRUE(list.hasNext());
+    const auto& order = list.order();
+    const auto at = std::find(order.begin(), order.end(), list.currentItem());
+    ASSERT_NE(at, order.end());
+    ASSERT_NE(at + 1, order.end());
+    const ListItem next = list.items()[static_cast<std::size_t>(*(at + 1))];
+    ASSERT_GE(next.status(), 0);
+
+    auto* button = window->findChild<QPushButton*>("btnNext");
+    ASSERT_NE(button, nullptr);
+    button->click();
+    Settle();
+    EXPECT_FALSE(driver.autoSelect());
+    ASSERT_EQ(driver.selectedModel(), next.model);
+    EXPECT_NEAR(driver.selectedModel()->Result(q::CoolingCapacity),
+                next.result(q::CoolingCapacity), 0.005);
+    EXPECT_EQ(driver.selectedModel()->Load(), static_cast<int>(next.result(q::Load)));
+}
+
+}  // namespace
+}  // namespace kelvra
