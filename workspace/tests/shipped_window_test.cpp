@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -20,6 +22,7 @@
 #include "data_store.hpp"
 #include "main_window.hpp"
 #include "product_records.hpp"
+#include "refrigerant.hpp"
 #include "status_text.hpp"
 #include "workspace_folders.hpp"
 
@@ -209,6 +212,47 @@ TEST_F(ShippedWindowTest, NextShowsTheRowsCapacityAndLoad) {
     EXPECT_NEAR(driver.selectedModel()->Result(q::CoolingCapacity),
                 next.result(q::CoolingCapacity), 0.005);
     EXPECT_EQ(driver.selectedModel()->Load(), static_cast<int>(next.result(q::Load)));
+}
+
+// Colours and marks are explained: the table's status colours in a line under it, the
+// envelope's hatched extended region in its legend.
+TEST_F(ShippedWindowTest, TheTableAndTheEnvelopeExplainTheirColoursAndMarks) {
+    SelectionDriver& driver = *window->driver();
+    window->setActivityMode(ActivityMode::Compressors);
+    for (const auto& family : driver.store().Families())
+        if (family->kind == TFamily::kCompressor && family->name.rfind("KSR", 0) == 0)
+            driver.tickFamily(*family, true);
+    if (Trefrigerant* r404a = driver.store().FindRefrigerantByName("R404A"))
+        window->selectRefrigerant(r404a);
+    OperatingConditions c = driver.conditions();
+    c.evapTemp = -10;
+    c.condTemp = 45;
+    window->applyConditions(c);
+    driver.chooseByHand();
+    for (TCModel* model : driver.candidates())
+        if (model->name == "KSR-030") window->selectModel(model);
+    ASSERT_NE(driver.selectedModel(), nullptr);
+    ASSERT_EQ(driver.selectedModel()->name, "KSR-030");
+
+    auto* tabs = window->findChild<QTabWidget*>("pgResults");
+    ASSERT_NE(tabs, nullptr);
+    const auto show = [&](const QString& caption) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i).remove('&') == caption) tabs->setCurrentIndex(i);
+        Settle();
+    };
+    show("Table");
+    auto* legend = window->findChild<QLabel*>("lblStatusLegend");
+    ASSERT_NE(legend, nullptr);
+    EXPECT_TRUE(legend->isVisible());
+    EXPECT_TRUE(legend->text().contains("Within limits")) << legend->text().toStdString();
+    EXPECT_TRUE(legend->text().contains("too low")) << legend->text().toStdString();
+
+    show("Envelope");
+    auto* region = window->findChild<QLabel*>("lblExtendedRegion");
+    ASSERT_NE(region, nullptr);
+    EXPECT_TRUE(region->isVisible());
+    EXPECT_TRUE(region->text().contains("Extended operation"));
 }
 
 }  // namespace
