@@ -1,6 +1,7 @@
 #include "commands.hpp"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <fmt/ostream.h>
 
 #include <algorithm>
@@ -149,6 +150,21 @@ Selection RunSelection(const GlobalOptions& global, const PointCommandOptions& o
                                                         : ParseFamilies(store, f.families, s.mode);
     setup.autoSelect = automatic;
     setup.rangeFilter = range;
+    if (s.mode == ActivityMode::CondensingUnits) {
+        // Network units are selected on their own: with a network family among the families,
+        // the ordinary condensing units are not candidates. Say so rather than drop them
+        // silently.
+        const FamilySelection& set = setup.families.forMode(s.mode);
+        std::vector<std::string> left;
+        if (HasNetworkFamily(set))
+            for (const int code : set.Codes())
+                if (!TdataStore::IsNetworkFamily(code)) left.push_back(std::to_string(code));
+        if (!left.empty())
+            fmt::print(std::cerr,
+                       "kelvra-cli: note: network units are selected on their own; the "
+                       "condensing-unit families {} are left out\n",
+                       fmt::join(left, ", "));
+    }
 
     s.driver = std::make_unique<SelectionDriver>(store);
     s.driver->setUp(setup);

@@ -1,5 +1,7 @@
 #include "output.hpp"
 
+#include "running_state.hpp"
+
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
@@ -170,13 +172,11 @@ std::optional<int> SpeedRpm(const TCModel& model) {
 }
 
 bool RunsAtPartLoad(const TCModel& model) {
-    const auto load = LoadPercent(model);
-    return load && *load < 100;
+    return HasSettings(model) && RunningStateOf(model).loadPercent.has_value();
 }
 
 bool RunsOffNominalSpeed(const TCModel& model) {
-    return HasSettings(model) && SpeedControlled(model) && model.Speed() != 0 &&
-           model.Speed() != model.NominalSpeed();
+    return HasSettings(model) && RunningStateOf(model).rpm.has_value();
 }
 
 std::string RunningText(const TCModel& model) {
@@ -397,7 +397,7 @@ std::vector<QuantityColumn> ColumnsNamed(const std::string& list, ActivityMode m
 std::string ResultText(const TCModel& model, QuantityCode code, UnitSystem units,
                        ActivityMode mode) {
     if (!Gives(model, code, mode)) return "";
-    if (code == q::Load) return Shown(q::Load, units, *LoadPercent(model));
+    if (code == q::Load) return std::to_string(*LoadPercent(model));  // whole percent
     if (code == q::Speed) return std::to_string(*SpeedRpm(model));  // whole revolutions
     if (!IsValidStatus(model.Status())) return "-";
     return Shown(code, units, model.Result(code));

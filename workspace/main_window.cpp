@@ -675,6 +675,22 @@ void TfrmActivity::tickFamilyLists() {
 
 void TfrmActivity::colourFamilySections() {
     InputsPause pause;
+    // Network units are selected on their own: while a network family is ticked the ordinary
+    // unit families, ticked or not, are no candidates, and their entries say so.
+    const bool network = driver_ && driver_->hasNetworkFamilies();
+    for (int s = 0; s < lstUnits_->topLevelItemCount(); ++s) {
+        QTreeWidgetItem* section = lstUnits_->topLevelItem(s);
+        for (int i = 0; i < section->childCount(); ++i) {
+            QTreeWidgetItem* entry = section->child(i);
+            const TFamily* family = FamilyOf(entry);
+            const bool left = network && !TdataStore::IsNetworkFamily(family->code);
+            entry->setForeground(0, left ? QColor(Qt::gray) : QColor(Qt::black));
+            entry->setToolTip(0, left ? T("hntNetworkOnOwn",
+                                          "Network units are selected on their own: untick the "
+                                          "networking families to choose from this family")
+                                      : QString());
+        }
+    }
     for (QTreeWidget* list : familyLists()) {
         for (int s = 0; s < list->topLevelItemCount(); ++s) {
             QTreeWidgetItem* section = list->topLevelItem(s);
@@ -908,6 +924,8 @@ void TfrmActivity::showUnitsPanel() {
 
 void TfrmActivity::candidatesRebuilt(const SelectionDriver& driver) {
     InputsPause pause;
+    // the family lists show the families the candidates come from, however they were ticked
+    tickFamilyLists();
     boxModel_->clear();
     for (TCModel* model : driver.candidates())
         boxModel_->addItem(Q(model->name), QVariant::fromValue(reinterpret_cast<quintptr>(model)));

@@ -415,9 +415,11 @@ void TframeTable::paintGrid() {
     QString legend;
     for (const TableLegendEntry& entry : TableStatusLegend(table, mode_)) {
         if (!legend.isEmpty()) legend += "&nbsp;&nbsp;&nbsp; ";
-        legend += QString("<span style=\"background-color:#%1; border:1px solid gray\">"
-                          "&nbsp;&nbsp;&nbsp;&nbsp;</span>&nbsp;%2")
-                      .arg(entry.colour, 6, 16, QChar('0'))
+        // a square in the cell colour; a white one drawn as an outline, to be seen at all
+        const bool white = entry.colour == 0xFFFFFF;
+        legend += QString("<span style=\"color:#%1; font-size:large\">%2</span>&nbsp;%3")
+                      .arg(white ? 0x808080u : entry.colour, 6, 16, QChar('0'))
+                      .arg(white ? QString(QChar(0x25A1)) : QString(QChar(0x25A0)))
                       .arg(Q(entry.text).toHtmlEscaped());
     }
     lblLegend_->setText(legend);

@@ -147,8 +147,8 @@ TEST_F(ShippedWindowTest, TheFirstRunWindowFitsA1280By800Screen) {
 
 TEST_F(ShippedWindowTest, EveryModeShowsFiguresAtItsStandardPointsWhenItsModelHasThem) {
     SelectionDriver& driver = *window->driver();
-    int checked = 0;
     for (int m = 0; m <= 8; ++m) {
+        int checked = 0;
         const auto mode = static_cast<ActivityMode>(m);
         SCOPED_TRACE(m);
         window->setActivityMode(mode);
@@ -157,23 +157,31 @@ TEST_F(ShippedWindowTest, EveryModeShowsFiguresAtItsStandardPointsWhenItsModelHa
         const std::vector<const char*> buttons =
             heatPumps ? std::vector<const char*>{"btnHP1", "btnHP2", "btnHP3", "btnHP4"}
                       : std::vector<const char*>{"btnLT", "btnMT", "btnHT", "btnNominal"};
-        for (const char* name : buttons) {
-            auto* button = window->findChild<QPushButton*>(name);
-            ASSERT_NE(button, nullptr);
-            if (button->isHidden() || !button->isEnabled()) continue;
-            SCOPED_TRACE(name);
-            button->click();
-            Settle();
-            const TCModel* model = driver.selectedModel();
-            if (model == nullptr) continue;
-            const ModelStatus status = model->Status();
-            if (status == 0 || status == 4 || status == 5 || status == 7 || status == 8) {
-                EXPECT_TRUE(SummaryHasFigures()) << model->name << " status " << status;
-                ++checked;
+        // the refrigerants the shipped families are rated for
+        for (const char* refrigerant : {"R404A", "R407C", "R410A", "R134a"}) {
+            Trefrigerant* r = driver.store().FindRefrigerantByName(refrigerant);
+            ASSERT_NE(r, nullptr);
+            window->selectRefrigerant(r);
+            if (driver.candidates().empty()) continue;
+            SCOPED_TRACE(refrigerant);
+            for (const char* name : buttons) {
+                auto* button = window->findChild<QPushButton*>(name);
+                ASSERT_NE(button, nullptr);
+                if (button->isHidden() || !button->isEnabled()) continue;
+                SCOPED_TRACE(name);
+                button->click();
+                Settle();
+                const TCModel* model = driver.selectedModel();
+                if (model == nullptr) continue;
+                const ModelStatus status = model->Status();
+                if (status == 0 || status == 4 || status == 5 || status == 7 || status == 8) {
+                    EXPECT_TRUE(SummaryHasFigures()) << model->name << " status " << status;
+                    ++checked;
+                }
             }
         }
+        EXPECT_GE(checked, 1) << "no standard point of the mode gave a model with figures";
     }
-    EXPECT_GE(checked, 9);  // at least one point of every mode was rated
 }
 
 // After an automatic part-load choice, ">" shows the next row with the capacity and load of its
