@@ -76,6 +76,48 @@ struct Shot {
     std::function<QWidget*(TfrmActivity&)> prepare;
 };
 
+// Condensing units of the indoor and outdoor families on R404A at -10 degC evaporating and
+// 32 degC ambient, `capacityKw` required, ticked as the user would tick them.
+void UnitsAt(TfrmActivity& window, double capacityKw) {
+    window.setActivityMode(kelvra::ActivityMode::CondensingUnits);
+    kelvra::SelectionDriver& driver = *window.driver();
+    if (auto* units = window.findChild<QTreeWidget*>("lstUnits")) {
+        for (int i = 0; i < units->topLevelItemCount() - 1; ++i) {
+            QTreeWidgetItem* section = units->topLevelItem(i);
+            for (int j = 0; j < section->childCount(); ++j)
+                section->child(j)->setCheckState(0, Qt::Checked);
+        }
+    }
+    if (kelvra::Trefrigerant* r = driver.store().FindRefrigerantByName("R404A"))
+        window.selectRefrigerant(r);
+    kelvra::OperatingConditions conditions = driver.conditions();
+    conditions.evapTemp = -10;
+    conditions.ambientTemp = 32;
+    conditions.capacity = capacityKw;
+    driver.applyConditions(conditions);
+    driver.changeRequiredCapacity(capacityKw);
+    window.applyConditions(driver.conditions());
+    Settle();
+}
+
+// The shipped Series B1 brine/water heat pumps on R410A at B0/W35, 15 kW required.
+void HeatPumpsAtB0W35(TfrmActivity& window) {
+    kelvra::SelectionDriver& driver = *window.driver();
+    window.setActivityMode(kelvra::ActivityMode::BrineWaterHeatPumps);
+    if (kelvra::Trefrigerant* r = driver.store().FindRefrigerantByName("R410A"))
+        window.selectRefrigerant(r);
+    if (const kelvra::TFamily* f = driver.store().FindFamily(71, 'P'))
+        driver.tickFamily(const_cast<kelvra::TFamily&>(*f), true);
+    kelvra::OperatingConditions conditions = driver.conditions();
+    conditions.sourceInletTemp = 0;
+    conditions.waterOutletTemp = 35;
+    conditions.capacity = 15;
+    driver.applyConditions(conditions);
+    driver.changeRequiredCapacity(15);
+    window.applyConditions(driver.conditions());
+    Settle();
+}
+
 std::vector<Shot> Shots() {
     std::vector<Shot> shots;
     shots.push_back({"main-window", [](TfrmActivity& window) -> QWidget* {
@@ -96,92 +138,26 @@ std::vector<Shot> Shots() {
                          return nullptr;
                      }});
     shots.push_back({"mode-7-heat-pumps", [](TfrmActivity& window) -> QWidget* {
-                         // the shipped Series B1 brine/water heat pumps at B0/W35
-                         kelvra::SelectionDriver& driver = *window.driver();
-                         window.setActivityMode(kelvra::ActivityMode::BrineWaterHeatPumps);
-                         if (kelvra::Trefrigerant* r = driver.store().FindRefrigerantByName("R410A"))
-                             window.selectRefrigerant(r);
-                         if (const kelvra::TFamily* f = driver.store().FindFamily(71, 'P'))
-                             driver.tickFamily(const_cast<kelvra::TFamily&>(*f), true);
-                         kelvra::OperatingConditions conditions = driver.conditions();
-                         conditions.sourceInletTemp = 0;
-                         conditions.waterOutletTemp = 35;
-                         conditions.capacity = 15;
-                         driver.applyConditions(conditions);
-                         driver.changeRequiredCapacity(15);
-                         window.applyConditions(driver.conditions());
-                         Settle();
+                         HeatPumpsAtB0W35(window);
                          ShowTab(window, "Summary");
                          return nullptr;
                      }});
     shots.push_back({"mode-1-condensing-units", [](TfrmActivity& window) -> QWidget* {
-                         // condensing units at 32 degC ambient
-                         window.setActivityMode(kelvra::ActivityMode::CondensingUnits);
-                         kelvra::SelectionDriver& driver = *window.driver();
-                         // tick the indoor and outdoor unit families as the user would
-                         if (auto* units = window.findChild<QTreeWidget*>("lstUnits")) {
-                             for (int i = 0; i < units->topLevelItemCount() - 1; ++i) {
-                                 QTreeWidgetItem* section = units->topLevelItem(i);
-                                 for (int j = 0; j < section->childCount(); ++j)
-                                     section->child(j)->setCheckState(0, Qt::Checked);
-                             }
-                         }
-                         if (kelvra::Trefrigerant* r = driver.store().FindRefrigerantByName("R404A"))
-                             driver.changeRefrigerant(r);
-                         kelvra::OperatingConditions conditions = driver.conditions();
-                         conditions.evapTemp = -10;
-                         conditions.ambientTemp = 32;
-                         conditions.capacity = 8;
-                         driver.applyConditions(conditions);
-                         driver.changeRequiredCapacity(8);
-                         window.applyConditions(driver.conditions());
-                         Settle();
+                         UnitsAt(window, 8);
                          ShowTab(window, "Summary");
                          return nullptr;
                      }});
     shots.push_back({"unit-capacity-warning", [](TfrmActivity& window) -> QWidget* {
-                         // condensing units short of 20 kW at -10 degC, 32 degC ambient: the
-                         // largest is shown with its figures and the capacity warning
-                         window.setActivityMode(kelvra::ActivityMode::CondensingUnits);
-                         kelvra::SelectionDriver& driver = *window.driver();
-                         if (auto* units = window.findChild<QTreeWidget*>("lstUnits")) {
-                             for (int i = 0; i < units->topLevelItemCount() - 1; ++i) {
-                                 QTreeWidgetItem* section = units->topLevelItem(i);
-                                 for (int j = 0; j < section->childCount(); ++j)
-                                     section->child(j)->setCheckState(0, Qt::Checked);
-                             }
-                         }
-                         if (kelvra::Trefrigerant* r = driver.store().FindRefrigerantByName("R404A"))
-                             window.selectRefrigerant(r);
-                         kelvra::OperatingConditions conditions = driver.conditions();
-                         conditions.evapTemp = -10;
-                         conditions.ambientTemp = 32;
-                         conditions.capacity = 20;
-                         driver.applyConditions(conditions);
-                         driver.changeRequiredCapacity(20);
-                         window.applyConditions(driver.conditions());
-                         Settle();
+                         // short of 20 kW: the largest unit is shown with its figures and the
+                         // capacity warning
+                         UnitsAt(window, 20);
                          ShowTab(window, "Summary");
                          return nullptr;
                      }});
     shots.push_back({"envelope-heat-pump", [](TfrmActivity& window) -> QWidget* {
-                         // the compressor envelope of a brine/water heat pump at B0/W35: the
-                         // point lies at the heat pump's own evaporating and condensing
+                         // the point lies at the heat pump's own evaporating and condensing
                          // temperatures
-                         kelvra::SelectionDriver& driver = *window.driver();
-                         window.setActivityMode(kelvra::ActivityMode::BrineWaterHeatPumps);
-                         if (kelvra::Trefrigerant* r = driver.store().FindRefrigerantByName("R410A"))
-                             window.selectRefrigerant(r);
-                         if (const kelvra::TFamily* f = driver.store().FindFamily(71, 'P'))
-                             driver.tickFamily(const_cast<kelvra::TFamily&>(*f), true);
-                         kelvra::OperatingConditions conditions = driver.conditions();
-                         conditions.sourceInletTemp = 0;
-                         conditions.waterOutletTemp = 35;
-                         conditions.capacity = 15;
-                         driver.applyConditions(conditions);
-                         driver.changeRequiredCapacity(15);
-                         window.applyConditions(driver.conditions());
-                         Settle();
+                         HeatPumpsAtB0W35(window);
                          ShowTab(window, "Envelope");
                          return nullptr;
                      }});

@@ -18,6 +18,7 @@
 
 #include "language_texts.hpp"
 #include "refrigerant.hpp"
+#include "qt_text.hpp"
 
 namespace kelvra {
 
@@ -193,8 +194,6 @@ PhDiagram AdvancedConditionsEditor::diagram(double dischargeTemp, const PhInject
 // The window
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

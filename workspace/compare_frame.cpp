@@ -23,18 +23,11 @@
 #include "refrigerant.hpp"
 #include "selection_driver.hpp"
 #include "table_view.hpp"
+#include "qt_text.hpp"
 
 namespace kelvra {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QString Caption(std::string_view key, std::string_view english) {
-    QString text = Q(Text(key, english));
-    text.remove('&');
-    return text;
-}
 
 QColor Rgb(std::uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 

@@ -21,12 +21,11 @@
 #include "main_window.hpp"
 #include "range_edit.hpp"
 #include "selection_driver.hpp"
+#include "qt_text.hpp"
 
 namespace kelvra {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The hints of the standard buttons with their built-in texts.
 struct Hint {
@@ -96,7 +95,6 @@ void ShowValue(TRangeEdit* edit, double value, double minimum, double maximum) {
     const double half = 0.5 * std::pow(10.0, -edit->decimals());
     if (std::fabs(edit->value() - value) >= half) edit->setValue(value);
 }
-
 
 }  // namespace
 

@@ -15,12 +15,12 @@
 #include "custom_table.hpp"
 #include "language_texts.hpp"
 #include "units.hpp"
+#include "qt_text.hpp"
+#include "dialog_buttons.hpp"
 
 namespace kelvra {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // "%f": six decimals, as the fields show start, increment and end.
 QString Fixed(double value) { return QString::asprintf("%f", value + 0.0); }
@@ -76,14 +76,10 @@ TfrmCustabDLG::TfrmCustabDLG(const TableDefinition& layout, bool regular, Activi
     axes->addWidget(rows_.grid->parentWidget(), 0);
     outer->addLayout(axes, 1);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = OkCancelButtons(*this, [this] { btnOKClick(); });
     btnOK_ = buttons->button(QDialogButtonBox::Ok);
-    btnOK_->setObjectName("btnOK");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
     outer->addWidget(buttons);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &TfrmCustabDLG::btnOKClick);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(edName_, &QLineEdit::textChanged, this, &TfrmCustabDLG::edNameChange);
 
     fillAxis(columns_);

@@ -12,14 +12,11 @@
 #include "compressor.hpp"
 #include "language_texts.hpp"
 #include "model.hpp"
+#include "qt_text.hpp"
 
 namespace kelvra {
 
 namespace {
-
-QString T(std::string_view key, std::string_view english) {
-    return QString::fromStdString(Text(key, english));
-}
 
 const QColor kPanelColour(0xF0, 0xF0, 0xF0);
 

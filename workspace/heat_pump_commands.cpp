@@ -4,13 +4,11 @@
 #include <QTimer>
 
 #include "language_texts.hpp"
+#include "qt_text.hpp"
 
 namespace kelvra {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-QString T(std::string_view key, std::string_view english) { return Q(Text(key, english)); }
 
 }  // namespace
 

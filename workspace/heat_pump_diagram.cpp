@@ -8,14 +8,11 @@
 #include "heat_pump.hpp"
 #include "heat_pump_editing.hpp"
 #include "language_texts.hpp"
+#include "qt_text.hpp"
 
 namespace kelvra {
 
 namespace {
-
-QString T(std::string_view key, std::string_view english) {
-    return QString::fromStdString(Text(key, english));
-}
 
 struct Axes {
     double tLow, tSpan;          // x: from tLow over tSpan K

@@ -23,13 +23,12 @@
 #include "heat_pump_file.hpp"
 #include "language_texts.hpp"
 #include "refrigerant.hpp"
+#include "qt_text.hpp"
+#include "dialog_buttons.hpp"
 
 namespace kelvra {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-QString T(std::string_view key, std::string_view english) { return Q(Text(key, english)); }
 
 // Values are shown with up to three decimals, without trailing zeros.
 QString Shown(double value) {
@@ -241,10 +240,7 @@ TfrmHPselcomp::TfrmHPselcomp(const TdataStore& store, QWidget* parent) : QDialog
                                           T("lblHPSupply", "Power Supply")});
     modelGrid->setMinimumSize(420, 260);
     layout->addWidget(modelGrid, 1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(OkCancelButtons(*this));
     connect(modelGrid, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
     for (QComboBox* box : {boxSupply, boxRefrig, boxFamily})
         connect(box, &QComboBox::currentIndexChanged, this, &TfrmHPselcomp::filterChange);
@@ -402,12 +398,9 @@ TfrmHeatFile::TfrmHeatFile(const TdataStore& store, QWidget* parent) : QDialog(p
     defrostLayout->addWidget(edFrostAir, 1, 3);
     layout->addWidget(defrost);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = OkCancelButtons(*this, [this] { btnOKClick(); });
     btnOK = buttons->button(QDialogButtonBox::Ok);
-    btnOK->setObjectName("btnOK");
     layout->addWidget(buttons);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmHeatFile::btnOKClick);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(btnChoose, &QPushButton::clicked, this, &TfrmHeatFile::btnChooseClick);
     connect(radAir, &QRadioButton::clicked, this, &TfrmHeatFile::radSourceClick);
     connect(radGround, &QRadioButton::clicked, this, &TfrmHeatFile::radSourceClick);
@@ -674,16 +667,7 @@ void TfrmHPAdmin::rowChange() {
 void TfrmHPAdmin::radSourceClick() { fillList(selected()); }
 
 void TfrmHPAdmin::btnAddClick() {
-    HeatPumpDraft draft = HeatPumpDraft::New(radAir->isChecked(), defaultCompressor_, store_);
-    if (!editor_ || !editor_(draft) || !draft.CanConfirm()) return;
-    auto pump = std::make_unique<THeatPump>();
-    draft.StoreInto(*pump);
-    pump->key = static_cast<std::int32_t>(store_.HeatPumps().size());
-    auto* added = static_cast<THeatPump*>(&store_.AddHeatPump(std::move(pump)));
-    changed_ = true;
-    radAir->setChecked(added->IsAirSource());
-    radGround->setChecked(!added->IsAirSource());
-    fillList(added);
+    addFromDraft(HeatPumpDraft::New(radAir->isChecked(), defaultCompressor_, store_));
 }
 
 void TfrmHPAdmin::btnEditClick() {
@@ -693,9 +677,7 @@ void TfrmHPAdmin::btnEditClick() {
     if (!editor_ || !editor_(draft) || !draft.CanConfirm()) return;
     draft.StoreInto(*pump);
     changed_ = true;
-    radAir->setChecked(pump->IsAirSource());
-    radGround->setChecked(!pump->IsAirSource());
-    fillList(pump);
+    showAmong(pump);
 }
 
 void TfrmHPAdmin::btnCopyClick() {
@@ -703,15 +685,23 @@ void TfrmHPAdmin::btnCopyClick() {
     if (pump == nullptr) return;
     HeatPumpDraft draft = HeatPumpDraft::Of(*pump);
     draft.name = pump->name + " (Copy)";
+    addFromDraft(std::move(draft));
+}
+
+void TfrmHPAdmin::addFromDraft(HeatPumpDraft draft) {
     if (!editor_ || !editor_(draft) || !draft.CanConfirm()) return;
-    auto copy = std::make_unique<THeatPump>();
-    draft.StoreInto(*copy);
-    copy->key = static_cast<std::int32_t>(store_.HeatPumps().size());
-    auto* added = static_cast<THeatPump*>(&store_.AddHeatPump(std::move(copy)));
+    auto pump = std::make_unique<THeatPump>();
+    draft.StoreInto(*pump);
+    pump->key = static_cast<std::int32_t>(store_.HeatPumps().size());
+    auto* added = static_cast<THeatPump*>(&store_.AddHeatPump(std::move(pump)));
     changed_ = true;
-    radAir->setChecked(added->IsAirSource());
-    radGround->setChecked(!added->IsAirSource());
-    fillList(added);
+    showAmong(added);
+}
+
+void TfrmHPAdmin::showAmong(const THeatPump* pump) {
+    radAir->setChecked(pump->IsAirSource());
+    radGround->setChecked(!pump->IsAirSource());
+    fillList(pump);
 }
 
 void TfrmHPAdmin::btnDeleteClick() {

@@ -211,6 +211,10 @@ class TfrmHPAdmin : public QDialog {
     void rowChange();
 
   private:
+    // Lets the user finish the draft in the heat-pump editor and stores it as a new heat pump.
+    void addFromDraft(HeatPumpDraft draft);
+    // Shows the list of the heat pump's source kind with it selected.
+    void showAmong(const THeatPump* pump);
     void fillList(const THeatPump* keep);
     THeatPump* selected() const;
 

@@ -14,12 +14,11 @@
 #include "safe_file.hpp"
 #include "startup_choices.hpp"
 #include "startup_window.hpp"
+#include "qt_text.hpp"
 
 namespace kelvra {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The folder in `parent` named `name` ignoring case; the exact name wins.
 std::optional<std::filesystem::path> FolderIgnoringCase(const std::filesystem::path& parent,

@@ -11,18 +11,12 @@
 
 #include "language_texts.hpp"
 #include "refrigerant.hpp"
+#include "qt_text.hpp"
+#include "dialog_buttons.hpp"
 
 namespace kelvra {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-QString Caption(std::string_view key, std::string_view english) {
-    QString text = Q(Text(key, english));
-    text.remove('&');
-    return text;
-}
 
 // Rows sorted from the last down, so that erasing one leaves the others' indexes valid.
 std::vector<int> Descending(std::vector<int> rows) {
@@ -152,10 +146,10 @@ TfrmColumnEditor::TfrmColumnEditor(const SelectionList& list, QWidget* parent)
     middle->addStretch();
     layout->addLayout(middle, 1, 1);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = OkCancelButtons(*this, [this] {
+        if (editor_.canAccept()) accept();
+    });
     btnOK_ = buttons->button(QDialogButtonBox::Ok);
-    btnOK_->setObjectName("btnOK");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
     layout->addWidget(buttons, 2, 0, 1, 3);
 
     connect(btnAdd_, &QPushButton::clicked, this, &TfrmColumnEditor::btnAddClick);
@@ -164,10 +158,6 @@ TfrmColumnEditor::TfrmColumnEditor(const SelectionList& list, QWidget* parent)
     connect(btnRemoveAll_, &QPushButton::clicked, this, &TfrmColumnEditor::btnRemoveAllClick);
     connect(btnUp_, &QPushButton::clicked, this, &TfrmColumnEditor::btnUpClick);
     connect(btnDown_, &QPushButton::clicked, this, &TfrmColumnEditor::btnDownClick);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        if (editor_.canAccept()) accept();
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(lstAvailable_, &QListWidget::itemSelectionChanged, this, &TfrmColumnEditor::enableButtons);
     connect(lstChosen_, &QListWidget::itemSelectionChanged, this, &TfrmColumnEditor::enableButtons);
     showLists();
@@ -259,11 +249,7 @@ TfrmRefDlg::TfrmRefDlg(const std::vector<Trefrigerant*>& refrigerants, const Tre
         item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     }
     layout->addWidget(lstRefrigerants_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOK");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     layout->addWidget(buttons);
 }
 

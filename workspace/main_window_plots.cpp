@@ -15,12 +15,11 @@
 #include "refprop_dialog.hpp"
 #include "refrigerant.hpp"
 #include "units.hpp"
+#include "qt_text.hpp"
 
 namespace kelvra {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The advanced window is offered for compressors, and for a heat-pump compressor with vapour
 // injection (read only).

@@ -23,12 +23,11 @@
 #include "preferences_window.hpp"
 #include "table_layout_file.hpp"
 #include "table_layouts.hpp"
+#include "qt_text.hpp"
 
 namespace kelvra {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 

@@ -21,12 +21,13 @@
 #include "language_texts.hpp"
 #include "project_details.hpp"
 #include "table_layouts.hpp"
+#include "qt_text.hpp"
+#include "dialog_buttons.hpp"
 
 namespace kelvra {
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QString& text) { return text.toStdString(); }
 
 struct TableKind {
@@ -89,11 +90,7 @@ TfrmPreferences::TfrmPreferences(PreferencesModel model, int page, DialogRunner 
     pages_->setCurrentIndex(std::clamp(page, 0, 3));
     layout->addWidget(pages_, 1);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("btnOK");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("btnCancel");
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelButtons(*this);
     layout->addWidget(buttons);
 }
 

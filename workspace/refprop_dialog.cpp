@@ -8,14 +8,11 @@
 #include <QVBoxLayout>
 
 #include "language_texts.hpp"
+#include "qt_text.hpp"
 
 namespace kelvra {
 
 namespace {
-
-QString T(std::string_view key, std::string_view english) {
-    return QString::fromStdString(Text(key, english));
-}
 
 const QString kDegrees = QString::fromUtf8("\u00B0C");
 

@@ -20,12 +20,11 @@
 #include <cmath>
 
 #include "language_texts.hpp"
+#include "qt_text.hpp"
 
 namespace kelvra {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // A small drawn picture of a product line: a scroll's spiral or a semi-hermetic's block.
 QPixmap ProductLinePicture(bool scroll) {

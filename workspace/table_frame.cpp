@@ -16,12 +16,11 @@
 #include "language_texts.hpp"
 #include "number_cell.hpp"
 #include "selection_driver.hpp"
+#include "qt_text.hpp"
 
 namespace kelvra {
 
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QColor Rgb(std::uint32_t rgb) {
     return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),

@@ -21,19 +21,12 @@
 #include "refrigerant.hpp"
 #include "selection_fixture.hpp"
 #include "settings_file.hpp"
+#include "window_fixture.hpp"
 
 namespace kelvra {
 namespace {
 
 using P = AdvancedParameter;
-
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "advanced_window_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
 
 class AdvancedEditorTest : public ::testing::Test {
   protected:
@@ -184,32 +177,14 @@ TEST_F(AdvancedEditorTest, TheRecordTakenOnOk) {
 
 // --- the window ---
 
-class AdvancedWindowTest : public ::testing::Test {
+class AdvancedWindowTest : public testing::WindowTest {
   protected:
     void SetUp() override {
-        Application();
-        WriteProductDatabase(data.path(), testing::SelectionFixtureDatabase());
-        folders.installation = InstallationFolder();
-        folders.data = data.path();
-        folders.user = user.path();
-        Settings settings;
-        settings.refrigerant = "R134a";
-        settings.compressorFamilies.Clear();
-        settings.compressorFamilies.Add(1);
-        OperatingConditions& c = settings.conditions;
-        c.evapTemp = -10;
-        c.condTemp = 40;
-        c.superheat = 10;
-        c.usefulSuperheat = 10;
-        c.useSGR = false;
-        c.subcooling = 0;
-        c.capacity = 10;
-        ASSERT_TRUE(SaveSettingsFile(user.path() / std::string(kSettingsFileName), settings));
+        WindowTest::SetUp();
+        Settings settings = testing::StandardWindowSettings();
+        settings.conditions.usefulSuperheat = 10;
+        WriteSettings(settings);
     }
-
-    testing::ScratchFolder data;
-    testing::ScratchFolder user;
-    WorkspaceFolders folders;
 };
 
 TEST_F(AdvancedWindowTest, EditsShowOnTheDiagramAndTabStepsThroughTheParameters) {

@@ -36,17 +36,10 @@
 #include "selection_fixture.hpp"
 #include "settings_file.hpp"
 #include "table_layout_file.hpp"
+#include "window_fixture.hpp"
 
 namespace kelvra {
 namespace {
-
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "around_windows_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
 
 void Write(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());
@@ -290,19 +283,15 @@ TEST(DisclaimerTest, TheLanguagesFileElseTheBuiltInText) {
 
 // --- windows -----------------------------------------------------------------------------------
 
-class AroundWindowsTest : public ::testing::Test {
+class AroundWindowsTest : public testing::WindowTest {
   protected:
     void SetUp() override {
-        Application();
-        WriteProductDatabase(data.path(), testing::SelectionFixtureDatabase());
-        folders.installation = InstallationFolder();
-        folders.data = data.path();
-        folders.user = user.path();
+        WindowTest::SetUp();
         Settings settings;
         settings.refrigerant = "R134a";
         settings.compressorFamilies.Clear();
         settings.compressorFamilies.Add(1);
-        ASSERT_TRUE(SaveSettingsFile(SettingsPath(), settings));
+        WriteSettings(settings);
     }
 
     std::unique_ptr<TfrmActivity> Start() {
@@ -313,12 +302,6 @@ class AroundWindowsTest : public ::testing::Test {
         return window;
     }
 
-    std::filesystem::path SettingsPath() const { return user.path() / std::string(kSettingsFileName); }
-
-    testing::ScratchFolder data;
-    testing::ScratchFolder user;
-    WorkspaceFolders folders;
-    QStringList errors;
 };
 
 TEST_F(AroundWindowsTest, ProjectDetailsGoIntoTheProjectFileAndCancelChangesNothing) {
@@ -667,7 +650,6 @@ TEST_F(AroundWindowsTest, HelpAboutDisclaimerAndTheMakersPages) {
     EXPECT_EQ(opened[0], QUrl(kWebSiteAddress));
     EXPECT_EQ(opened[1], QUrl(kDownloadAddress));
 }
-
 
 TEST_F(AroundWindowsTest, AnotherLanguageChosenInThePreferencesIsLoadedAndKept) {
     auto window = Start();

@@ -28,19 +28,12 @@
 #include "safe_file.hpp"
 #include "selection_fixture.hpp"
 #include "settings_file.hpp"
+#include "window_fixture.hpp"
 
 namespace kelvra {
 namespace {
 
 namespace q = quantity;
-
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "workspace_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
 
 constexpr std::int16_t kR407C = 7;
 
@@ -55,29 +48,15 @@ ProductDatabase ThreeRefrigerants() {
     return db;
 }
 
-class CompareFrameTest : public ::testing::Test {
+class CompareFrameTest : public testing::WindowTest {
   protected:
+    ProductDatabase Database() const override { return ThreeRefrigerants(); }
+
     void SetUp() override {
-        Application();
-        WriteProductDatabase(data.path(), ThreeRefrigerants());
-        folders.installation = InstallationFolder();
-        folders.data = data.path();
-        folders.user = user.path();
-        // R134a compressors of family 1 at -10/40 degC, 10 K superheat, 10 kW required
-        Settings settings;
-        settings.refrigerant = "R134a";
-        settings.compressorFamilies.Clear();
-        settings.compressorFamilies.Add(1);
-        OperatingConditions& c = settings.conditions;
-        c.evapTemp = -10;
-        c.condTemp = 40;
-        c.superheat = 10;
-        c.useSGR = false;
-        c.subcooling = 0;
-        c.liquidTempGiven = false;
-        c.capacity = 10;
+        WindowTest::SetUp();
+        Settings settings = testing::StandardWindowSettings();
         settings.activeTab = 0;
-        ASSERT_TRUE(SaveSettingsFile(user.path() / std::string(kSettingsFileName), settings));
+        WriteSettings(settings);
     }
 
     std::unique_ptr<TfrmActivity> Start() {
@@ -127,10 +106,6 @@ class CompareFrameTest : public ::testing::Test {
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
     }
 
-    testing::ScratchFolder data;
-    testing::ScratchFolder user;
-    WorkspaceFolders folders;
-    QStringList errors;
 };
 
 TEST_F(CompareFrameTest, TheTabListsTheCandidatesAndAHeaderClickSorts) {

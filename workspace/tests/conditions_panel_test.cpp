@@ -24,37 +24,21 @@
 #include "selection_fixture.hpp"
 #include "settings_file.hpp"
 #include "units.hpp"
+#include "window_fixture.hpp"
 
 namespace kelvra {
 namespace {
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "conditions_panel_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
-
 constexpr double F(double fahrenheit) { return (fahrenheit - 32.0) * 5.0 / 9.0; }
 
-class ConditionsPanelTest : public ::testing::Test {
+class ConditionsPanelTest : public testing::WindowTest {
   protected:
-    void SetUp() override {
-        Application();
-        WriteProductDatabase(data.path(), testing::SelectionFixtureDatabase());
-        folders.installation = InstallationFolder();
-        folders.data = data.path();
-        folders.user = user.path();
-    }
-
     // R134a at -10/40 degC, 10 K superheat, 10 kW; scroll compressors and the solenoid valves
     // ticked.
     std::unique_ptr<TfrmActivity> Start(UnitSystem units, int compressorFamily = 1,
                                         bool automatic = true) {
-        Settings settings;
+        Settings settings = testing::StandardWindowSettings();
         settings.units = units;
-        settings.refrigerant = "R134a";
         settings.autoSelect = automatic;
         settings.compressorFamilies.Clear();
         settings.compressorFamilies.Add(compressorFamily);
@@ -62,44 +46,18 @@ class ConditionsPanelTest : public ::testing::Test {
         settings.condensingUnitFamilies.Add(1);
         settings.controlsFamilies.Clear();
         settings.controlsFamilies.Add(3);
-        OperatingConditions& c = settings.conditions;
-        c.evapTemp = -10;
-        c.condTemp = 40;
-        c.superheat = 10;
-        c.useSGR = false;
-        c.subcooling = 0;
-        c.liquidTempGiven = false;
-        c.capacity = 10;
-        EXPECT_TRUE(SaveSettingsFile(user.path() / std::string(kSettingsFileName), settings));
-        auto window = std::make_unique<TfrmActivity>(folders);
+        EXPECT_TRUE(SaveSettingsFile(SettingsPath(), settings));
+        auto window = OpenWindow();
+        EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+        // nor later
         window->setErrorNotice([](const QString& text) { ADD_FAILURE() << text.toStdString(); });
-        window->show();
-        EXPECT_TRUE(window->databaseUsable());
         return window;
-    }
-
-    template <typename W>
-    static W* Child(const TfrmActivity& window, const char* name) {
-        W* widget = window.findChild<W*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
     }
 
     static bool Shown(const TfrmActivity& window, const char* name) {
         const QWidget* widget = window.findChild<QWidget*>(name);
         return widget != nullptr && widget->isVisibleTo(&window);
     }
-
-    static void Type(QDoubleSpinBox* edit, const QString& text) {
-        auto* line = edit->findChild<QLineEdit*>();
-        ASSERT_NE(line, nullptr);
-        line->selectAll();
-        QTest::keyClicks(line, text);
-    }
-
-    testing::ScratchFolder data;
-    testing::ScratchFolder user;
-    WorkspaceFolders folders;
 };
 
 TEST_F(ConditionsPanelTest, EachModeShowsItsOwnInputs) {

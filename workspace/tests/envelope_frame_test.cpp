@@ -18,17 +18,10 @@
 #include "refprop_dialog.hpp"
 #include "selection_fixture.hpp"
 #include "settings_file.hpp"
+#include "window_fixture.hpp"
 
 namespace kelvra {
 namespace {
-
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "envelope_frame_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
 
 int CountRed(const QImage& image) {
     int n = 0;
@@ -38,41 +31,18 @@ int CountRed(const QImage& image) {
     return n;
 }
 
-class EnvelopeTabTest : public ::testing::Test {
+class EnvelopeTabTest : public testing::WindowTest {
   protected:
     void SetUp() override {
-        Application();
-        WriteProductDatabase(data.path(), testing::SelectionFixtureDatabase());
-        folders.installation = InstallationFolder();
-        folders.data = data.path();
-        folders.user = user.path();
-        Settings settings;
-        settings.refrigerant = "R134a";
-        settings.compressorFamilies.Clear();
-        settings.compressorFamilies.Add(1);
-        settings.autoSelect = true;
-        OperatingConditions& c = settings.conditions;
-        c.evapTemp = -10;
-        c.condTemp = 40;
-        c.superheat = 10;
-        c.useSGR = false;
-        c.subcooling = 0;
-        c.liquidTempGiven = false;
-        c.capacity = 10;
-        ASSERT_TRUE(SaveSettingsFile(user.path() / std::string(kSettingsFileName), settings));
+        WindowTest::SetUp();
+        WriteSettings(testing::StandardWindowSettings());
     }
 
     std::unique_ptr<TfrmActivity> Start() {
-        auto window = std::make_unique<TfrmActivity>(folders);
-        window->setErrorNotice([](const QString&) {});
+        auto window = OpenWindow();
         window->resize(1100, 750);
-        window->show();
         return window;
     }
-
-    testing::ScratchFolder data;
-    testing::ScratchFolder user;
-    WorkspaceFolders folders;
 };
 
 TEST_F(EnvelopeTabTest, TheTabPaintsTheSelectedCompressorAndFollowsThePoint) {

@@ -17,17 +17,10 @@
 #include "unit.hpp"
 #include "units.hpp"
 #include "selection_fixture.hpp"
+#include "window_fixture.hpp"
 
 namespace kelvra {
 namespace {
-
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "envelope_plot_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
 
 struct AxisCase {
     double xMin, xMax, yMin, yMax;
@@ -108,7 +101,7 @@ EnvelopePicture SquarePicture() {
 }
 
 QImage Paint(const EnvelopePicture& picture, QSize size = QSize(600, 400)) {
-    Application();
+    testing::TestApplication();
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -14,34 +14,20 @@
 #include "property_library.hpp"
 #include "selection_fixture.hpp"
 #include "settings_file.hpp"
+#include "window_fixture.hpp"
 
 namespace kelvra {
 namespace {
 
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "family_pages_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: at exit Qt's own objects may already be gone.
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
-
-class FamilyPagesTest : public ::testing::Test {
+class FamilyPagesTest : public testing::WindowTest {
   protected:
     void SetUp() override {
-        Application();
-        WriteProductDatabase(data.path(), testing::SelectionFixtureDatabase());
-        folders.installation = InstallationFolder();
-        folders.data = data.path();
-        folders.user = user.path();
+        WindowTest::SetUp();
         Settings settings;
         settings.refrigerant = "R134a";
-        ASSERT_TRUE(SaveSettingsFile(user.path() / std::string(kSettingsFileName), settings));
-        window = std::make_unique<TfrmActivity>(folders);
-        window->setErrorNotice([](const QString&) {});
-        window->show();
-        ASSERT_TRUE(window->databaseUsable()) << window->databaseProblem().toStdString();
+        WriteSettings(settings);
+        window = OpenWindow();
+        ASSERT_TRUE(window->databaseUsable());
     }
 
     // The entry of the family called `name` in the list `list`.
@@ -70,9 +56,6 @@ class FamilyPagesTest : public ::testing::Test {
         return false;
     }
 
-    testing::ScratchFolder data;
-    testing::ScratchFolder user;
-    WorkspaceFolders folders;
     std::unique_ptr<TfrmActivity> window;
 };
 

@@ -22,17 +22,10 @@
 #include "property_library.hpp"
 #include "selection_fixture.hpp"
 #include "settings_file.hpp"
+#include "window_fixture.hpp"
 
 namespace kelvra {
 namespace {
-
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "heat_pump_windows_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
 
 constexpr std::uint16_t kHeatPumpCompressorId = 11;  // "KP-10", family 5 (heat pump), R134a
 
@@ -61,7 +54,7 @@ HeatPumpRow AirRow(std::int16_t sequence, std::string name) {
 class HeatPumpWindowsTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        Application();
+        testing::TestApplication();
         LoadPropertyLibraries(InstallationFolder());
     }
 

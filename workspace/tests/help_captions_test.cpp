@@ -29,20 +29,12 @@
 #include "settings_file.hpp"
 #include "startup_choices.hpp"
 #include "startup_window.hpp"
+#include "window_fixture.hpp"
 
 namespace kelvra {
 namespace {
 
 namespace fs = std::filesystem;
-
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "help_captions_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: at exit Qt's own objects may already be gone.
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -87,26 +79,19 @@ bool Shown(const std::set<QString>& captions, const QString& documented) {
 // Words set in bold that are not captions: keys of the keyboard.
 const std::set<QString> kNotCaptions = {"F1"};
 
-class HelpCaptionsTest : public ::testing::Test {
+class HelpCaptionsTest : public testing::WindowTest {
   protected:
     void SetUp() override {
-        Application();
-        WriteProductDatabase(data.path(), testing::SelectionFixtureDatabase());
-        WorkspaceFolders folders;
-        folders.installation = InstallationFolder();
-        folders.data = data.path();
-        folders.user = user.path();
+        WindowTest::SetUp();
         Settings settings;
         settings.refrigerant = "R134a";
-        ASSERT_TRUE(SaveSettingsFile(user.path() / std::string(kSettingsFileName), settings));
-        TfrmActivity window(folders);
-        window.setErrorNotice([](const QString&) {});
-        window.show();
-        ASSERT_TRUE(window.databaseUsable());
+        WriteSettings(settings);
+        auto window = OpenWindow();
+        ASSERT_TRUE(window->databaseUsable());
         // each mode shows its own inputs
         for (int m = 0; m <= 8; ++m) {
-            window.setActivityMode(static_cast<ActivityMode>(m));
-            CollectCaptions(window, captions);
+            window->setActivityMode(static_cast<ActivityMode>(m));
+            CollectCaptions(*window, captions);
         }
 
         // the windows the documentation describes besides the main window
@@ -119,8 +104,6 @@ class HelpCaptionsTest : public ::testing::Test {
         CollectCaptions(preferences, captions);
     }
 
-    testing::ScratchFolder data;
-    testing::ScratchFolder user;
     std::set<QString> captions;
 };
 

@@ -24,18 +24,10 @@
 #include "selection_fixture.hpp"
 #include "settings_file.hpp"
 #include "units.hpp"
+#include "window_fixture.hpp"
 
 namespace kelvra {
 namespace {
-
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "workspace_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: at exit Qt's own objects may already be gone.
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
 
 // Capacity scale of the fixture's R134a compressors of family 1 at 50 Hz.
 double ScaleOf(const std::string& name) {
@@ -45,16 +37,9 @@ double ScaleOf(const std::string& name) {
     return found == scales.end() ? 0.0 : found->second;
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public testing::WindowTest {
   protected:
-    void SetUp() override {
-        Application();
-        WriteProductDatabase(data.path(), testing::SelectionFixtureDatabase());
-        folders.installation = InstallationFolder();
-        folders.data = data.path();
-        folders.user = user.path();
-    }
-
+    // Opens the window; a missing or unusable database is for the test to judge.
     std::unique_ptr<TfrmActivity> Start() {
         auto window = std::make_unique<TfrmActivity>(folders);
         window->setErrorNotice([this](const QString& text) { errors << text; });
@@ -62,26 +47,11 @@ class MainWindowTest : public ::testing::Test {
         return window;
     }
 
-    std::filesystem::path SettingsPath() const {
-        return user.path() / std::string(kSettingsFileName);
-    }
-
-    // R134a compressors of family 1 at -10/40 degC with 10 K superheat, 10 kW required.
+    // The standard settings in `units`.
     void WriteSettings(UnitSystem units) const {
-        Settings settings;
+        Settings settings = testing::StandardWindowSettings();
         settings.units = units;
-        settings.refrigerant = "R134a";
-        settings.compressorFamilies.Clear();
-        settings.compressorFamilies.Add(1);
-        OperatingConditions& c = settings.conditions;
-        c.evapTemp = -10;
-        c.condTemp = 40;
-        c.superheat = 10;
-        c.useSGR = false;
-        c.subcooling = 0;
-        c.liquidTempGiven = false;
-        c.capacity = 10;
-        ASSERT_TRUE(SaveSettingsFile(SettingsPath(), settings));
+        WindowTest::WriteSettings(settings);
     }
 
     static QString Cell(const TfrmActivity& window, const char* grid, int row, int column) {
@@ -99,18 +69,6 @@ class MainWindowTest : public ::testing::Test {
         return {};
     }
 
-    static void Type(QDoubleSpinBox* edit, const QString& text) {
-        // the spin box's own line edit, as the user's keys reach it
-        auto* line = edit->findChild<QLineEdit*>();
-        ASSERT_NE(line, nullptr);
-        line->selectAll();
-        QTest::keyClicks(line, text);
-    }
-
-    testing::ScratchFolder data;
-    testing::ScratchFolder user;
-    WorkspaceFolders folders;
-    QStringList errors;
 };
 
 TEST_F(MainWindowTest, FirstRunThenClosedWritesTheSettingsFile) {

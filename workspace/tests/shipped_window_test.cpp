@@ -25,20 +25,12 @@
 #include "refrigerant.hpp"
 #include "status_text.hpp"
 #include "workspace_folders.hpp"
+#include "window_fixture.hpp"
 
 namespace kelvra {
 namespace {
 
 namespace q = quantity;
-
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "shipped_window_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: at exit Qt's own objects may already be gone.
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
 
 void Settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -47,7 +39,7 @@ void Settle() {
 class ShippedWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Application();
+        testing::TestApplication();
         WorkspaceFolders folders = DefaultWorkspaceFolders();  // the build's programs and data
         ASSERT_TRUE(user.isValid());
         folders.user = user.path().toStdString();

@@ -22,17 +22,10 @@
 #include "settings_file.hpp"
 #include "startup_choices.hpp"
 #include "startup_window.hpp"
+#include "window_fixture.hpp"
 
 namespace kelvra {
 namespace {
-
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "startup_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
 
 void Touch(const std::filesystem::path& file, const std::string& text = "x") {
     std::filesystem::create_directories(file.parent_path());
@@ -238,7 +231,7 @@ TEST(StartupOfferTest, AnEmptyFolderOffersNothing) {
 
 class StartupWindowTest : public ::testing::Test {
   protected:
-    void SetUp() override { Application(); }
+    void SetUp() override { testing::TestApplication(); }
     StartupOffer offer{{"ENGLISH", "GERMAN"}, {"english"}, 0, 0};
 };
 
@@ -291,7 +284,7 @@ TEST_F(StartupWindowTest, AClickOnAPanelOrAPictureChooses) {
 class FirstRunWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Application();
+        testing::TestApplication();
         WriteProductDatabase(data.path(), testing::SelectionFixtureDatabase());
         folders.installation = InstallationFolder();
         folders.data = data.path();

@@ -27,19 +27,12 @@
 #include "table_layouts.hpp"
 #include "table_view.hpp"
 #include "refrigerant.hpp"
+#include "window_fixture.hpp"
 
 namespace kelvra {
 namespace {
 
 namespace q = quantity;
-
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "workspace_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
 
 QPoint CentreOf(QTableWidget* grid, int row, int column) {
     grid->scrollToItem(grid->item(row, column));
@@ -52,38 +45,17 @@ void DoubleClick(QTableWidget* grid, QPoint at) {
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
 }
 
-class TableTabTest : public ::testing::Test {
+class TableTabTest : public testing::WindowTest {
   protected:
-    void SetUp() override {
-        Application();
-        WriteProductDatabase(data.path(), testing::SelectionFixtureDatabase());
-        folders.installation = InstallationFolder();
-        folders.data = data.path();
-        folders.user = user.path();
-    }
-
-    // R134a compressors of family 1 at -10/40 degC with 10 K superheat, 10 kW required: KS-10.
+    // The standard settings (KS-10 chosen) with the default table `defaultTable`.
     void WriteSettings(int defaultTable = 0) const {
-        Settings settings;
-        settings.refrigerant = "R134a";
-        settings.compressorFamilies.Clear();
-        settings.compressorFamilies.Add(1);
+        Settings settings = testing::StandardWindowSettings();
         settings.defaultTables.For(TableProduct::Compressors, UnitSystem::SI) = defaultTable;
-        OperatingConditions& c = settings.conditions;
-        c.evapTemp = -10;
-        c.condTemp = 40;
-        c.superheat = 10;
-        c.useSGR = false;
-        c.subcooling = 0;
-        c.liquidTempGiven = false;
-        c.capacity = 10;
-        ASSERT_TRUE(SaveSettingsFile(user.path() / std::string(kSettingsFileName), settings));
+        WindowTest::WriteSettings(settings);
     }
 
     std::unique_ptr<TfrmActivity> Start() {
-        auto window = std::make_unique<TfrmActivity>(folders);
-        window->setErrorNotice([this](const QString& text) { errors << text; });
-        window->show();
+        auto window = OpenWindow();
         window->resize(1200, 800);
         window->findChild<QTabWidget*>("pgResults")->setCurrentIndex(1);
         QApplication::processEvents();
@@ -105,10 +77,6 @@ class TableTabTest : public ::testing::Test {
         return {row, column};
     }
 
-    testing::ScratchFolder data;
-    testing::ScratchFolder user;
-    WorkspaceFolders folders;
-    QStringList errors;
 };
 
 TEST_F(TableTabTest, TheSelectedCompressorsTableShowsItsCapacityAtTheOperatingPoint) {
@@ -271,7 +239,7 @@ TEST_F(TableTabTest, ACondensingUnitsTableRunsDownTheAmbientTemperatures) {
 class TableFrameTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Application();
+        testing::TestApplication();
         ASSERT_TRUE(libraries.loaded.general);
         WriteProductDatabase(data.path(), testing::SelectionFixtureDatabase());
         store = std::make_unique<TdataStore>(DatabaseSources{data.path(), nullptr});
@@ -367,7 +335,7 @@ class TranscriticalModel : public TCModel {
 };
 
 TEST(TableFrameTranscritical, TheGasCoolerRowsFollowTheSeparatorAndTheApproachLine) {
-    Application();
+    testing::TestApplication();
     Trefrigerant co2("R744", 7, 'N', 1.0f);
     co2.isCO2 = true;
     co2.criticalTemperature = 31.0;
@@ -424,7 +392,7 @@ void Type(QLineEdit* edit, const QString& text) {
 
 // The range fields show their whole value, not the tail of it ("00000").
 TEST(CustomTableDialog, RangeFieldsShowTheirWholeValue) {
-    Application();
+    testing::TestApplication();
     TfrmCustabDLG dialog(Layout(), true, ActivityMode::Compressors);
     dialog.show();
     QApplication::processEvents();
@@ -439,7 +407,7 @@ TEST(CustomTableDialog, RangeFieldsShowTheirWholeValue) {
 }
 
 TEST(CustomTableDialog, RegularAxesCountAndCorrectTheirEnd) {
-    Application();
+    testing::TestApplication();
     TfrmCustabDLG dialog(Layout(), true, ActivityMode::Compressors);
     auto* start = dialog.findChild<QLineEdit*>("edColStart");
     auto* increment = dialog.findChild<QLineEdit*>("edColInc");
@@ -468,7 +436,7 @@ TEST(CustomTableDialog, RegularAxesCountAndCorrectTheirEnd) {
 }
 
 TEST(CustomTableDialog, CustomCountsStopAt22AndUnreadableCellsKeepTheirValues) {
-    Application();
+    testing::TestApplication();
     TfrmCustabDLG dialog(Layout(), false, ActivityMode::Compressors);
     auto* count = dialog.findChild<QLineEdit*>("edColCount");
     auto* rows = dialog.findChild<QLineEdit*>("edRowCount");
@@ -495,7 +463,7 @@ TEST(CustomTableDialog, CustomCountsStopAt22AndUnreadableCellsKeepTheirValues) {
 }
 
 TEST(CustomTableDialog, OkNeedsAName) {
-    Application();
+    testing::TestApplication();
     TfrmCustabDLG dialog(Layout(), true, ActivityMode::CondensingUnits);
     auto* ok = dialog.findChild<QPushButton*>("btnOK");
     auto* name = dialog.findChild<QLineEdit*>("edName");

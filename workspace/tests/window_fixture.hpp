@@ -1,0 +1,106 @@
+// The set-up that the tests of the main window share: the application object of the offscreen
+// platform, a small product database in a scratch data folder, a scratch user folder, the
+// settings file a test starts from, and the main window opened on them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "main_window.hpp"
+#include "property_library.hpp"
+#include "selection_fixture.hpp"
+#include "settings_file.hpp"
+
+namespace kelvra::testing {
+
+// The application of a window test program, made on first use. Never destroyed: at exit Qt's
+// own objects may already be gone.
+inline QApplication& TestApplication() {
+    static int argc = 1;
+    static char name[] = "kelvra_window_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+// Settings of R134a compressors of family 1 at -10/40 degC, 10 K superheat, no subcooling and
+// 10 kW required, chosen by capacity.
+inline Settings StandardWindowSettings() {
+    Settings settings;
+    settings.refrigerant = "R134a";
+    settings.compressorFamilies.Clear();
+    settings.compressorFamilies.Add(1);
+    settings.autoSelect = true;
+    OperatingConditions& c = settings.conditions;
+    c.evapTemp = -10;
+    c.condTemp = 40;
+    c.superheat = 10;
+    c.useSGR = false;
+    c.subcooling = 0;
+    c.liquidTempGiven = false;
+    c.capacity = 10;
+    return settings;
+}
+
+// A main window's folders: the build's installation folder, a data folder holding `database`
+// (by default the selection tests' small database) and an empty user folder.
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TestApplication();
+        WriteProductDatabase(data.path(), Database());
+        folders.installation = InstallationFolder();
+        folders.data = data.path();
+        folders.user = user.path();
+    }
+
+    // The product database the window opens on.
+    virtual ProductDatabase Database() const { return SelectionFixtureDatabase(); }
+
+    std::filesystem::path SettingsPath() const {
+        return user.path() / std::string(kSettingsFileName);
+    }
+    // The settings file the next window starts from (without one it is a first run).
+    void WriteSettings(const Settings& settings) const {
+        ASSERT_TRUE(SaveSettingsFile(SettingsPath(), settings));
+    }
+
+    // Opens and shows the main window; the texts of errors it reports are kept in `errors`.
+    std::unique_ptr<TfrmActivity> OpenWindow() {
+        auto window = std::make_unique<TfrmActivity>(folders);
+        window->setErrorNotice([this](const QString& text) { errors << text; });
+        window->show();
+        EXPECT_TRUE(window->databaseUsable()) << window->databaseProblem().toStdString();
+        return window;
+    }
+
+    template <typename W>
+    static W* Child(const QWidget& window, const char* name) {
+        W* widget = window.findChild<W*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    // Types `text` into a numeric edit as a user would, over what it shows.
+    static void Type(QDoubleSpinBox* edit, const QString& text) {
+        auto* line = edit->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        QTest::keyClicks(line, text);
+    }
+
+    ScratchFolder data;
+    ScratchFolder user;
+    WorkspaceFolders folders;
+    QStringList errors;
+};
+
+}  // namespace kelvra::testing
