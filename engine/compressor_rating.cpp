@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "compressor.hpp"
@@ -517,8 +518,10 @@ ModelStatus TComp::EvaluateStepUnguarded(const OperatingConditions& c, TcrateObj
     const double heatingCapacity = s.m * (hDischarge - s.hLiq);
     if (s.injection) heatRejection += s.economiserDuty;
 
-    // Isentropic efficiency; 0 when the isentropic discharge state cannot be found.
-    double isentropicEfficiency = 0;
+    // Isentropic efficiency; not a number (not available) when the isentropic end state cannot
+    // be found, e.g. an injected vapour whose isentropic path ends in the two-phase region. The
+    // point itself stays valid.
+    double isentropicEfficiency = std::numeric_limits<double>::quiet_NaN();
     if (haveIsentropic) {
         const double hIs = s.Hv(s.pd, Tis);
         if (!s.injection) {
@@ -581,7 +584,8 @@ ModelStatus TComp::EvaluateStepUnguarded(const OperatingConditions& c, TcrateObj
     out.Set(q::Speed, speed_);
     out.Set(q::Load, load_);
     for (int code = 1; code < kResultCount; ++code)
-        if (!std::isfinite(out.Get(code))) throw EvaluationFault("result not a number");
+        if (!std::isfinite(out.Get(code)) && code != q::IsentropicEfficiency)
+            throw EvaluationFault("result not a number");
     out.SetStatus(Status());
     SetResults(out);
     return envelopeStatus;

@@ -48,6 +48,7 @@ double CoefficientOfPerformance(double capacity, double power) {
 }
 
 std::string DisplayValueText(QuantityCode code, UnitSystem system, double value) {
+    if (!std::isfinite(value)) return "-";  // not available
     // Adding 0.0 turns a rounded -0 into 0, so nothing is shown as "-0.00".
     const double shown = RoundForDisplay(code, ToDisplay(code, system, value)) + 0.0;
     return fmt::format("{:3.{}f}", shown, Decimals(code));

@@ -58,6 +58,7 @@ double CoefficientOfPerformance(double capacity, double power);
 
 // A result shown in the display unit: converted to `system`, rounded to the quantity's display
 // step and written with the quantity's decimals ("%3.*f", C locale).
+// "-" for a value that is not available (not a number).
 std::string DisplayValueText(QuantityCode code, UnitSystem system, double value);
 
 // What a model needs of a performance table before it fills one. The performance table

@@ -121,7 +121,7 @@ std::array<double, 10> SpeedPolynomialTerms(double a, double b, double c) {
     return {c, c * b, c * a, c * b * b, c * a * b, c * a * a, c * c, c * c * b, c * c * a, c * c * c};
 }
 
-SpeedPolynomialFit FitWithSpeedPolynomial(std::span<const SpeedRatingPoint> points) {
+SpeedPolynomialFit FitWithSpeedPolynomial(std::span<const SpeedRatingPoint> points, bool relative) {
     SpeedPolynomialFit out;
     std::vector<double> design;
     std::vector<double> y;
@@ -133,7 +133,7 @@ SpeedPolynomialFit FitWithSpeedPolynomial(std::span<const SpeedRatingPoint> poin
         design.insert(design.end(), s.begin(), s.end());
         y.push_back(p.value);
     }
-    const TermFit f = FitTerms(20, design, y, true);
+    const TermFit f = FitTerms(20, design, y, relative);
     if (!f.ok) return out;
     std::copy(f.c.begin(), f.c.begin() + 10, out.polynomial.begin());
     std::copy(f.c.begin() + 10, f.c.end(), out.speed.begin());

@@ -73,7 +73,8 @@ struct SpeedPolynomialFit {
     double worst_abs = 0;
     double worst_relative = 0;
 };
-SpeedPolynomialFit FitWithSpeedPolynomial(std::span<const SpeedRatingPoint> points);
+// Deviations are weighted relative to the value unless `relative` is false (temperatures).
+SpeedPolynomialFit FitWithSpeedPolynomial(std::span<const SpeedRatingPoint> points, bool relative = true);
 
 // One point of an inverter function: frequency x (Hz), the value at 50 Hz and the value at x.
 struct InverterPoint {

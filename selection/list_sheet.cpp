@@ -208,7 +208,7 @@ std::string SelectionListSheet(const SelectionList& list, const ListSheetHeader&
             }
             // Nothing for a failed item or where the column does not apply.
             const auto value = list.columnValue(item, column, header.vapourOutletGiven);
-            if (value)
+            if (value && std::isfinite(*value))
                 row += DefaultRealText(
                     RoundForDisplay(column.code, ToDisplay(column.code, units, *value)));
             row += "\t";

@@ -274,6 +274,7 @@ TableNumber TableCellNumber(QuantityCode code, UnitSystem system, double interna
 }
 
 std::string TableCellText(const TableNumber& number) {
+    if (!std::isfinite(number.value)) return "-";  // not available
     return fmt::format("{:.{}f}", number.value, number.decimals);
 }
 

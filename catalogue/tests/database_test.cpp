@@ -92,13 +92,16 @@ TEST_F(ShippedDatabase, CompressorsCarryTheirRatingFeatures) {
         const CompressorFamilyDef* f = FamilyOf(*c);
         ASSERT_NE(f, nullptr) << c->name;
         ASSERT_NE(c->ratingSetA, nullptr) << c->name;
-        EXPECT_EQ(c->ratingSetA->RatingModelKind(), f->rating.kind) << c->name;
-        const std::size_t steps = f->physics.loadSteps.size();
+        const CompressorModelDef* m = f->FindModel(c->name);
+        ASSERT_NE(m, nullptr) << c->name;
+        const PhysicsDef& p = f->PhysicsOf(*m);
+        EXPECT_EQ(c->ratingSetA->RatingModelKind(), f->RatingOf(*m).kind) << c->name;
+        const std::size_t steps = p.loadSteps.size();
         EXPECT_EQ(c->ratingSetB != nullptr, steps >= 1) << c->name;
         EXPECT_EQ(c->ratingSetC != nullptr, steps >= 2) << c->name;
-        EXPECT_EQ(c->IsVariableSpeed(), f->physics.speed.has_value()) << c->name;
-        EXPECT_EQ(c->IsInverterDriven(), f->physics.inverter.has_value()) << c->name;
-        EXPECT_EQ(c->HasVapourInjection(), f->physics.injection.has_value()) << c->name;
+        EXPECT_EQ(c->IsVariableSpeed(), p.speed.has_value()) << c->name;
+        EXPECT_EQ(c->IsInverterDriven(), p.inverter.has_value()) << c->name;
+        EXPECT_EQ(c->HasVapourInjection(), p.injection.has_value()) << c->name;
         EXPECT_EQ(c->IsCO2Transcritical(), c->refrigerant->isCO2) << c->name;
         steps2 += steps == 1;
         steps3 += steps == 2;
@@ -204,6 +207,54 @@ TEST_F(ShippedDatabase, EveryNetworkUnitIsRated) {
             break;
         }
         EXPECT_TRUE(rated);
+    }
+}
+
+// An injected vapour whose isentropic path ends in the two-phase region leaves the isentropic
+// efficiency not available; the point stays valid and every other figure is computed.
+TEST_F(ShippedDatabase, AnIsentropicEndStateThatCannotBeFoundLeavesOnlyTheEfficiencyOpen) {
+    struct Case {
+        const char* model;
+        bool byPressure;
+        double evap;  // bar when by pressure, else degC
+        double cond;
+        bool returnGas;
+        double suction;  // superheat (K) or return gas (degC)
+    };
+    const Case cases[] = {{"KSE-120", true, 1.2725, 34.52, false, 9.65},
+                          {"KSE-160", false, -2.36, 62.67, true, 25}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.model);
+        TComp* comp = nullptr;
+        for (const auto& m : Store().Compressors())
+            if (m->name == k.model && m->refrigerant->name == "R1234ze(E)") comp = m.get();
+        ASSERT_NE(comp, nullptr);
+        OperatingConditions oc;
+        if (k.byPressure) {
+            oc.evapByPressure = 1;
+            oc.evapPressure = k.evap;
+        } else {
+            oc.evapTemp = k.evap;
+        }
+        oc.condTemp = k.cond;
+        oc.useSGR = k.returnGas;
+        oc.suctionGasReturn = k.returnGas ? k.suction : 0;
+        oc.superheat = k.returnGas ? 10 : k.suction;
+        oc.subcooling = 0;
+        ASSERT_EQ(Resolve(oc, comp->refrigerant), ResolveOk);
+        comp->SetLoad(100);
+        comp->SetSpeed(comp->NominalSpeed());
+        ASSERT_GE(comp->Evaluate(oc, ActivityMode::Compressors), 0);
+        EXPECT_TRUE(std::isnan(comp->Result(quantity::IsentropicEfficiency)));
+        EXPECT_EQ(DisplayValueText(quantity::IsentropicEfficiency, UnitSystem::SI,
+                                   comp->Result(quantity::IsentropicEfficiency)),
+                  "-");
+        for (const QuantityCode code : {quantity::CoolingCapacity, quantity::PowerInput,
+                                        quantity::COP, quantity::MassFlow, quantity::HeatRejection,
+                                        quantity::DischargeTemp, quantity::VolumetricEfficiency}) {
+            EXPECT_TRUE(std::isfinite(comp->Result(code))) << code;
+            EXPECT_GT(comp->Result(code), 0) << code;
+        }
     }
 }
 

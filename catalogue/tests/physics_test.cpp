@@ -81,14 +81,14 @@ TEST_F(Physics, MotorHasItsRatedEfficiencyAtItsRatingPoint) {
     std::set<int> families;
     for (const CompressorEntry& e : EnumerateCompressors(*source_)) {
         // One model of each fixed-speed family.
-        if (e.family->physics.speed || e.family->physics.inverter || !families.insert(e.family->code).second) continue;
         const RatingTarget t = TargetOf(e, *refrigerants_, 0);
+        if (t.Physics().speed || t.Physics().inverter || !families.insert(e.family->code).second) continue;
         const CompressorPhysics c = BuildPhysics(t);
-        const MotorDef& m = e.family->physics.motor;
-        const BasisState s = PointState(t, m.ratingTe, m.ratingTc, e.family->rating.ratedSubcooling);
+        const MotorDef& m = t.Physics().motor;
+        const BasisState s = PointState(t, m.ratingTe, m.ratingTc, t.Rating().ratedSubcooling);
         const PhysicalResult r = Evaluate(c, *t.refrigerant,
-                                          {s.ps, s.pd, RatedSuctionGas(e.family->rating, s),
-                                           s.transcritical ? 35.0 : s.tBub - e.family->rating.ratedSubcooling,
+                                          {s.ps, s.pd, RatedSuctionGas(t.Rating(), s),
+                                           s.transcritical ? 35.0 : s.tBub - t.Rating().ratedSubcooling,
                                            s.transcritical, 1.0});
         ASSERT_TRUE(r.ok) << e.model->name;
         EXPECT_NEAR(r.Pshaft / r.Pbase, m.efficiency, 1e-9) << e.model->name;

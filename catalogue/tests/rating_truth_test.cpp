@@ -18,8 +18,15 @@
 //   temperature away from the rated one. The method refers the volumetric efficiency at any speed
 //   to the displacement at the nominal speed, so it corrects for the suction gas temperature as
 //   for a compressor of smaller volumetric efficiency.
+// - Technology code 9 (no suction correction of the volumetric efficiency), capacity: 0.4 % per
+//   kelvin of suction gas temperature away from the rated one, the change of the physical
+//   compressor's volumetric efficiency the data leave out.
 // - The current of a vapour-injection model is its rated current scaled with the power; the
-//   current of a speed-polynomial model does not follow the speed. Neither is compared.
+//   current of a speed-polynomial model does not follow the speed; a model with technology code
+//   1 shows none. None of them is compared.
+// The physical compressor is taken at the subcooling the rating data consider (none where they
+// include it, option word 4 or 8; at most 3 K, or 5.6 K with vapour injection, with option bit
+// 3), and a derived model's capacity and power are its sibling's times its record's factors.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -41,6 +48,7 @@ constexpr double kMargin = 0.01;
 constexpr double kInjectionSubcoolingMargin = 0.012;  // per K
 constexpr double kEfficiencyInjectionMargin = 0.006;  // per K
 constexpr double kSpeedPolynomialMargin = 0.004;      // per K
+constexpr double kNoSuctionCorrectionMargin = 0.004;  // per K
 
 struct Deviations {
     double capacity = 0, power = 0, current = 0;
@@ -97,7 +105,8 @@ class RatingTruth : public ::testing::TestWithParam<TruthCase> {
     }
 
     // A sample of the shipped compressors: the smallest and the largest model of every
-    // refrigerant variant of every family.
+    // refrigerant variant of every family, and every model that carries a rating option of
+    // its own.
     static std::vector<const CompressorEntry*> Sample() {
         std::map<const VariantDef*, std::vector<const CompressorEntry*>> byVariant;
         for (const CompressorEntry& e : *entries_) byVariant[e.variant].push_back(&e);
@@ -105,6 +114,8 @@ class RatingTruth : public ::testing::TestWithParam<TruthCase> {
         for (const auto& [variant, list] : byVariant) {
             out.push_back(list.front());
             if (list.back()->model != list.front()->model) out.push_back(list.back());
+            for (const CompressorEntry* e : list)
+                if (!e->model->carries.empty() && e != list.front() && e != list.back()) out.push_back(e);
         }
         return out;
     }
@@ -132,13 +143,14 @@ TEST_P(RatingTruth, CompressorModelReproducesThePhysicalModel) {
     int compared = 0, models = 0;
     std::set<int> kinds;
     for (const CompressorEntry* e : Sample()) {
-        const CompressorFamilyDef& f = *e->family;
-        const PhysicsDef& p = f.physics;
+        const RatingTarget full = TargetOf(*e, *refrigerants_, 0);
+        const PhysicsDef& p = full.Physics();
+        const RatingDef& r = full.Rating();
         const bool speedControlled = p.speed || p.inverter;
         if (tc.speedRatio != 1.0 && !speedControlled) continue;
         if (tc.load != 100 && p.loadSteps.empty()) continue;
         // Below 3 K of superheat nothing is rated.
-        if (f.rating.ratedAtSuperheat && f.rating.ratedSuction + tc.suction < 3.5) continue;
+        if (r.ratedAtSuperheat && r.ratedSuction + tc.suction < 3.5) continue;
         TComp* comp = Compressor(e->id);
         ASSERT_NE(comp, nullptr) << e->model->name;
 
@@ -151,8 +163,14 @@ TEST_P(RatingTruth, CompressorModelReproducesThePhysicalModel) {
         const RatingTarget t = TargetOf(*e, *refrigerants_, step);
         const CompressorPhysics physics = BuildPhysics(t);
         const Deviations fit = fits_->at({e->id, step});
-        const RatingDef& r = f.rating;
         const bool injection = p.injection.has_value();
+        // The subcooling the compressor model takes: none where the data include it (option
+        // word exactly 4 or 8), at most 3 K (5.6 K with vapour injection) with option bit 3.
+        const auto considered = [&](double subcooling) {
+            double E = r.optionWord == 4 || r.optionWord == 8 ? 0.0 : subcooling;
+            if (r.optionWord & 8) E = std::min(subcooling, injection ? 5.6 : 3.0);
+            return E;
+        };
 
         int points = 0;
         for (const Point2& pt : FitPoints(*e->envelope, 5.0, 0)) {
@@ -165,8 +183,14 @@ TEST_P(RatingTruth, CompressorModelReproducesThePhysicalModel) {
                 Resolve(c, t.refrigerant);
             }
             if (c.invalid || comp->Evaluate(c, ActivityMode::Compressors) < 0) continue;
-            const PhysicalResult truth = PhysicalAt(t, physics, c, speedControlled ? tc.speedRatio : 1.0);
+            OperatingConditions physical = c;
+            physical.compSubcooling = considered(c.compSubcooling);
+            PhysicalResult truth = PhysicalAt(t, physics, physical, speedControlled ? tc.speedRatio : 1.0);
             ASSERT_TRUE(truth.ok) << e->model->name << " at " << pt.x << ", " << pt.y;
+            // A derived model's record scales its sibling's ratings.
+            truth.Q *= e->model->capacityFactor;
+            truth.P *= e->model->powerFactor;
+            truth.I *= e->model->powerFactor;
 
             const double suctionOffset =
                 std::fabs((c.useSGR ? c.suctionGasReturn : c.satSuctionTemp + c.superheat) -
@@ -178,12 +202,14 @@ TEST_P(RatingTruth, CompressorModelReproducesThePhysicalModel) {
             }
             if (r.kind == 10) powerMargin += kEfficiencyInjectionMargin * suctionOffset;
             if (p.speed && tc.speedRatio != 1.0) capacityMargin += kSpeedPolynomialMargin * suctionOffset;
+            if (r.technologyCode == TcrateObj::kTechNoSuctionCorrection)
+                capacityMargin += kNoSuctionCorrectionMargin * suctionOffset;
 
             const std::string where = fmt::format("{} {} on {} (kind {}, load {}, speed {}) at {}/{}", e->model->name,
                                                   e->refrigerant->name, e->supply->name, r.kind, load, speed, pt.x, pt.y);
             EXPECT_NEAR(comp->Result(quantity::CoolingCapacity) / truth.Q, 1.0, fit.capacity + capacityMargin) << where;
             EXPECT_NEAR(comp->Result(quantity::PowerInput) / truth.P, 1.0, fit.power + powerMargin) << where;
-            if (!injection && !p.speed) {
+            if (!injection && !p.speed && r.technologyCode != TcrateObj::kTechCurrentNotShown) {
                 EXPECT_NEAR(comp->Result(quantity::Current) / truth.I, 1.0, fit.current + fit.power + kMargin) << where;
             }
             ++points;

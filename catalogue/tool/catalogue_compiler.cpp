@@ -38,25 +38,25 @@ void PutInt32(std::vector<std::uint8_t>& record, std::size_t offset, std::int32_
     for (int i = 0; i < 4; ++i) record.at(offset + static_cast<std::size_t>(i)) = static_cast<std::uint8_t>(u >> (8 * i));
 }
 
-// The rating sets of a family: A, and B and C for the load steps.
-int StepCount(const CompressorFamilyDef& f) {
-    return 1 + static_cast<int>(f.physics.loadSteps.size());
+// The rating sets of a model: A, and B and C for the load steps.
+int StepCount(const PhysicsDef& p) {
+    return 1 + static_cast<int>(p.loadSteps.size());
 }
 
-std::vector<double> VerifySpeeds(const CompressorFamilyDef& f, int step) {
+std::vector<double> VerifySpeeds(const PhysicsDef& p, int step) {
     if (step > 0) return {0.0};
-    if (f.physics.speed) return {f.physics.speed->fitSpeeds.begin(), f.physics.speed->fitSpeeds.end()};
-    if (f.physics.inverter) {
+    if (p.speed) return {p.speed->fitSpeeds.begin(), p.speed->fitSpeeds.end()};
+    if (p.inverter) {
         std::vector<double> out;
-        for (double hz : f.physics.inverter->frequencies) out.push_back(hz * kInverterRpmPerHz);
+        for (double hz : p.inverter->frequencies) out.push_back(hz * kInverterRpmPerHz);
         return out;
     }
     return {0.0};
 }
 
-int NominalSpeed(const CompressorFamilyDef& f) {
-    if (f.physics.speed) return f.physics.speed->nominal;
-    if (f.physics.inverter) return 50 * kInverterRpmPerHz;
+int NominalSpeed(const PhysicsDef& p) {
+    if (p.speed) return p.speed->nominal;
+    if (p.inverter) return 50 * kInverterRpmPerHz;
     return 0;
 }
 
@@ -119,7 +119,8 @@ std::vector<CompressorEntry> EnumerateCompressors(const CatalogueSource& source)
 RatingTarget TargetOf(const CompressorEntry& e, RefrigerantSet& refrigerants, int step) {
     RatingTarget t;
     t.family = e.family;
-    t.model = e.model;
+    // A derived model's records carry its sibling's rating sets.
+    t.model = e.model->derivedFrom.empty() ? e.model : e.family->FindModel(e.model->derivedFrom);
     t.refrigerantDef = e.refrigerant;
     t.supply = e.supply;
     t.envelope = e.envelope;
@@ -129,7 +130,7 @@ RatingTarget TargetOf(const CompressorEntry& e, RefrigerantSet& refrigerants, in
 }
 
 OperatingConditions RatedConditionsAt(const RatingTarget& t, double x, double y) {
-    const RatingDef& r = t.family->rating;
+    const RatingDef& r = t.Rating();
     if (r.ratedAtSuperheat) return ConditionsAt(t, x, y, r.ratedSuction, r.ratedSubcooling);
     // Rated at a suction gas temperature: the suction gas temperature is the input.
     OperatingConditions c = ConditionsAt(t, x, y, 10.0, r.ratedSubcooling);
@@ -161,16 +162,16 @@ Verification VerifyRatingSet(const CatalogueSource& source, const RatingTarget& 
     comp.familyNumber = t.family->code;
     comp.ratingSetA = &set;
     comp.SetLoad(100);
-    const int nominal = NominalSpeed(*t.family);
+    const int nominal = NominalSpeed(t.Physics());
     int counter = 0;
-    for (double n : VerifySpeeds(*t.family, t.step)) {
+    for (double n : VerifySpeeds(t.Physics(), t.step)) {
         const double f = n == 0 ? 1.0 : n / nominal;
         if (n != 0) comp.SetSpeed(static_cast<std::int32_t>(n));
         int level = 0;
         if (n != 0 && !(n >= t.envelope->baseSpeed && n <= nominal))
             for (const auto& l : t.envelope->speedLevels)
                 if (l.speed == static_cast<int>(n)) level = l.speed;
-        for (const Point2& p : FitPoints(*t.envelope, t.family->rating.grid, level)) {
+        for (const Point2& p : FitPoints(*t.envelope, t.Rating().grid, level)) {
             if (counter++ % stride != 0) continue;
             const OperatingConditions c = RatedConditionsAt(t, p.x, p.y);
             if (c.invalid) {
@@ -324,22 +325,24 @@ struct Builder {
             CompressorReport report;
             report.entry = e;
             std::array<std::uint16_t, 3> indices{};
-            for (int step = 0; step < StepCount(f); ++step) {
+            const PhysicsDef& physics = f.PhysicsOf(*e.model);
+            for (int step = 0; step < StepCount(physics); ++step) {
                 const RatingTarget t = TargetOf(e, refs, step);
                 const std::uint16_t index = nextSet++;
                 GeneratedSet g = GenerateRatingSet(t, index);
                 SetReport sr;
                 sr.index = index;
                 sr.step = step;
-                sr.kind = f.rating.kind;
+                sr.kind = t.Rating().kind;
                 sr.fit = g.report;
                 sr.verified = VerifyRatingSet(src, t, g, options.verifyStride);
                 CheckBounds(t, sr);
                 familyWorst = std::max({familyWorst, sr.fit.capacity, sr.fit.power});
                 report.sets.push_back(sr);
                 if (step == 0) {
-                    report.maxPower = g.maxPower;
-                    report.maxCurrent = g.maxCurrent;
+                    // A derived model's power (and with it its current) follows its power factor.
+                    report.maxPower = g.maxPower * e.model->powerFactor;
+                    report.maxCurrent = g.maxCurrent * e.model->powerFactor;
                 }
                 indices[static_cast<std::size_t>(step)] = index;
                 AddSet(g);
@@ -357,8 +360,8 @@ struct Builder {
             row.ratingSetB = indices[1];
             row.ratingSetC = indices[2];
             row.massFlowFactor = 1.0f;
-            row.capacityFactor = 1.0f;
-            row.powerFactor = 1.0f;
+            row.capacityFactor = Single(e.model->capacityFactor);
+            row.powerFactor = Single(e.model->powerFactor);
             row.rKey = static_cast<std::uint16_t>(f.accessoryKey);
             row.mKey = static_cast<std::uint16_t>(e.mKey);
             row.drawingNumber = static_cast<std::uint16_t>(body.drawing);
@@ -373,7 +376,7 @@ struct Builder {
             Tech(tech, e.id, 1, Fixed(moc, 1), moc);
             Tech(tech, e.id, 2, Fixed(lra, 0), lra);
             Tech(tech, e.id, 3, Fixed(report.maxPower, 2), report.maxPower);
-            Tech(tech, e.id, 4, f.physics.current.drive ? "Drive, internal" : f.category >= 11 ? "Electronic module" : "Internal");
+            Tech(tech, e.id, 4, physics.current.drive ? "Drive, internal" : f.category >= 11 ? "Electronic module" : "Internal");
             Tech(tech, e.id, 5, e.supply->name);
             // Mechanical data, once per model.
             if (mKeysWritten.insert(e.mKey).second) {
@@ -381,10 +384,10 @@ struct Builder {
                     return std::any_of(v.supplies.begin(), v.supplies.end(),
                                        [&](int c) { return src.FindSupply(c)->hertz == 60; });
                 });
-                const bool speedControlled = f.physics.speed || f.physics.inverter;
+                const bool speedControlled = physics.speed || physics.inverter;
                 std::string displacement = Fixed(e.model->displacement, 2);
                 if (speedControlled)
-                    displacement += f.physics.speed ? fmt::format(" at {} rpm", f.physics.speed->nominal) : " at 50 Hz";
+                    displacement += physics.speed ? fmt::format(" at {} rpm", physics.speed->nominal) : " at 50 Hz";
                 else if (sixty)
                     displacement += fmt::format(" / {}", Fixed(e.model->displacement * 1.2, 2));
                 Tech(tech, e.mKey, 11, displacement, e.model->displacement);

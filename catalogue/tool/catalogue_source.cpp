@@ -65,14 +65,18 @@ AccessoryList ReadAccessories(const Node& parent) {
     return a;
 }
 
-RatingDef ReadRating(const Node& n) {
+// A family's rating, or (with `base`) a model's changes to its family's rating: every member a
+// model leaves out keeps the family's value.
+RatingDef ReadRating(const Node& n, const RatingDef* base = nullptr) {
     n.OnlyKeys({"kind", "units", "dewData", "ratedSuperheat", "ratedSuctionGas", "ratedSubcooling",
-                "technologyCode", "optionWord", "maxDischargeTemp", "massFlowUnit", "grid"});
-    RatingDef r;
-    r.kind = static_cast<int>(n["kind"].Integer(0, 12));
+                "technologyCode", "optionWord", "maxDischargeTemp", "massFlowUnit", "grid", "volumetricForm",
+                "lossForm", "lossFlags", "motorLimit", "volumetricScale"});
+    RatingDef r = base ? *base : RatingDef{};
+    r.kind = static_cast<int>(base ? n.Integer("kind", 0, 12, r.kind) : n["kind"].Integer(0, 12));
     if (r.kind == 5 || (r.kind > 6 && r.kind < 10))
         n["kind"].Fail(fmt::format("rating-model kind {} cannot be generated (0-4, 6, 10-12 can)", r.kind));
-    const std::string units = n.Text("units", "degC-kW");
+    static const char* kUnits[] = {"degC-kW", "degF-Btu/h", "degC-W"};
+    const std::string units = n.Text("units", kUnits[static_cast<int>(r.units)]);
     if (units == "degC-kW")
         r.units = RatingUnits::CelsiusKW;
     else if (units == "degF-Btu/h")
@@ -81,18 +85,23 @@ RatingDef ReadRating(const Node& n) {
         r.units = RatingUnits::CelsiusW;
     else
         n["units"].Fail("units are \"degC-kW\", \"degF-Btu/h\" or \"degC-W\"");
-    r.dewData = n.Boolean("dewData", false);
+    r.dewData = n.Boolean("dewData", r.dewData);
     const bool sh = n.Has("ratedSuperheat"), sg = n.Has("ratedSuctionGas");
-    if (sh == sg) n.Fail("give either \"ratedSuperheat\" or \"ratedSuctionGas\"");
-    r.ratedAtSuperheat = sh;
-    r.ratedSuction = sh ? n["ratedSuperheat"].Number(0, 40) : n["ratedSuctionGas"].Number(-30, 40);
-    r.ratedSubcooling = n.Number("ratedSubcooling", 0, 20, 0);
-    r.technologyCode = static_cast<int>(n.Integer("technologyCode", 0, 255, 0));
-    r.optionWord = static_cast<int>(n.Integer("optionWord", 0, 65535, 0));
-    if (r.optionWord == 4 || r.optionWord == 8 || (r.optionWord & 8))
-        n["optionWord"].Fail("option words that ignore or cap the actual subcooling are not generated");
-    r.maxDischargeTemp = n.Number("maxDischargeTemp", 60, 200, 135);
-    const std::string mf = n.Text("massFlowUnit", "kg/s");
+    if (sh && sg) n.Fail("give either \"ratedSuperheat\" or \"ratedSuctionGas\"");
+    if (!sh && !sg && !base) n.Fail("give either \"ratedSuperheat\" or \"ratedSuctionGas\"");
+    if (sh || sg) {
+        r.ratedAtSuperheat = sh;
+        r.ratedSuction = sh ? n["ratedSuperheat"].Number(0, 40) : n["ratedSuctionGas"].Number(-30, 40);
+    }
+    r.ratedSubcooling = n.Number("ratedSubcooling", 0, 20, r.ratedSubcooling);
+    r.technologyCode = static_cast<int>(n.Integer("technologyCode", 0, 255, r.technologyCode));
+    r.optionWord = static_cast<int>(n.Integer("optionWord", 0, 65535, r.optionWord));
+    // Exactly 4 or 8: the data include the liquid's subcooling, so they are rated without any.
+    if ((r.optionWord == 4 || r.optionWord == 8) && r.ratedSubcooling != 0)
+        n.Fail("rating data that include the subcooling (option word 4 or 8) are rated at 0 K subcooling");
+    r.maxDischargeTemp = n.Number("maxDischargeTemp", 60, 200, r.maxDischargeTemp);
+    static const char* kMassFlow[] = {"kg/s", "lb/h", "g/s"};
+    const std::string mf = n.Text("massFlowUnit", kMassFlow[r.massFlowUnit]);
     if (mf == "kg/s")
         r.massFlowUnit = 0;
     else if (mf == "lb/h")
@@ -101,15 +110,47 @@ RatingDef ReadRating(const Node& n) {
         r.massFlowUnit = 2;
     else
         n["massFlowUnit"].Fail("mass-flow units are \"kg/s\", \"lb/h\" or \"g/s\"");
-    r.grid = n.Number("grid", 0.5, 10, 2.5);
+    r.grid = n.Number("grid", 0.5, 10, r.grid);
+    r.volumetricForm = static_cast<int>(n.Integer("volumetricForm", 0, 5, r.volumetricForm));
+    r.lossForm = static_cast<int>(n.Integer("lossForm", 0, 4, r.lossForm));
+    r.lossFlags = static_cast<int>(n.Integer("lossFlags", 0, 3, r.lossFlags));
+    r.motorLimit = n.Number("motorLimit", 0.5, 2, r.motorLimit);
+    r.volumetricScale = n.Number("volumetricScale", 0, 3, r.volumetricScale);
+    if (r.volumetricScale != 0 && r.volumetricScale < 0.1) n["volumetricScale"].Fail("a scale is 0 (unset) or 0.1 to 3");
     const bool polynomial = r.kind != 0 && r.kind != 10;
     if (!polynomial && r.units != RatingUnits::CelsiusKW)
         n["units"].Fail("the efficiency model has no unit choice");
+    if (polynomial && (r.volumetricForm != 0 || r.lossForm != 0 || r.lossFlags != 0))
+        n.Fail("volumetric-efficiency and power-loss forms belong to the efficiency model (kinds 0 and 10)");
     if (r.kind == 6 && r.technologyCode != 10)
         n.Fail("CO2 rating data in discharge pressure are transcritical sets: technology code 10");
     if (r.kind == 1 && (r.units == RatingUnits::FahrenheitBtu || r.dewData))
         n.Fail("the absolute-temperature model takes kelvin and mid-point temperatures");
     return r;
+}
+
+SpeedDef ReadSpeed(const Node& s) {
+    s.OnlyKeys({"nominal", "fitSpeeds", "volumetric1", "volumetric2", "leakage", "isentropic2"});
+    SpeedDef d;
+    d.nominal = static_cast<int>(s["nominal"].Integer(600, 12000));
+    d.fitSpeeds = ReadIntegers(s["fitSpeeds"], 300, 12000);
+    if (d.fitSpeeds.size() < 4) s["fitSpeeds"].Fail("fit the speed polynomials at four speeds or more");
+    d.volumetric1 = s.Number("volumetric1", -1, 1, 0);
+    d.volumetric2 = s.Number("volumetric2", -1, 1, 0);
+    d.leakage = s.Number("leakage", 0, 0.1, 0);
+    d.isentropic2 = s.Number("isentropic2", 0, 1, 0);
+    return d;
+}
+
+InverterDef ReadInverter(const Node& s) {
+    s.OnlyKeys({"frequencies", "volumetric1", "volumetric2", "isentropic2"});
+    InverterDef d;
+    for (const Node& f : s["frequencies"].Elements()) d.frequencies.push_back(f.Number(10, 150));
+    if (d.frequencies.size() < 3) s["frequencies"].Fail("fit the inverter functions at three frequencies or more");
+    d.volumetric1 = s.Number("volumetric1", -1, 1, 0);
+    d.volumetric2 = s.Number("volumetric2", -1, 1, 0);
+    d.isentropic2 = s.Number("isentropic2", 0, 1, 0);
+    return d;
 }
 
 PhysicsDef ReadPhysics(const Node& n) {
@@ -160,28 +201,8 @@ PhysicsDef ReadPhysics(const Node& n) {
         p.current.drivePowerFactor = c->Number("powerFactor", 0.5, 1, 0.95);
         p.current.standby = c->Number("standby", 0, 10, 0.2);
     }
-    if (auto s = n.Find("speed")) {
-        s->OnlyKeys({"nominal", "fitSpeeds", "volumetric1", "volumetric2", "leakage", "isentropic2"});
-        SpeedDef d;
-        d.nominal = static_cast<int>((*s)["nominal"].Integer(600, 12000));
-        d.fitSpeeds = ReadIntegers((*s)["fitSpeeds"], 300, 12000);
-        if (d.fitSpeeds.size() < 4) (*s)["fitSpeeds"].Fail("fit the speed polynomials at four speeds or more");
-        d.volumetric1 = s->Number("volumetric1", -1, 1, 0);
-        d.volumetric2 = s->Number("volumetric2", -1, 1, 0);
-        d.leakage = s->Number("leakage", 0, 0.1, 0);
-        d.isentropic2 = s->Number("isentropic2", 0, 1, 0);
-        p.speed = d;
-    }
-    if (auto s = n.Find("inverter")) {
-        s->OnlyKeys({"frequencies", "volumetric1", "volumetric2", "isentropic2"});
-        InverterDef d;
-        for (const Node& f : (*s)["frequencies"].Elements()) d.frequencies.push_back(f.Number(10, 150));
-        if (d.frequencies.size() < 3) (*s)["frequencies"].Fail("fit the inverter functions at three frequencies or more");
-        d.volumetric1 = s->Number("volumetric1", -1, 1, 0);
-        d.volumetric2 = s->Number("volumetric2", -1, 1, 0);
-        d.isentropic2 = s->Number("isentropic2", 0, 1, 0);
-        p.inverter = d;
-    }
+    if (auto s = n.Find("speed")) p.speed = ReadSpeed(*s);
+    if (auto s = n.Find("inverter")) p.inverter = ReadInverter(*s);
     if (p.speed && p.inverter) n.Fail("a compressor has speed polynomials or inverter data, not both");
     if (auto j = n.Find("injection")) {
         j->OnlyKeys({"portExponent", "efficiency"});
@@ -200,6 +221,19 @@ PhysicsDef ReadPhysics(const Node& n) {
         if (p.loadSteps.size() == 2 && p.loadSteps[1].share >= p.loadSteps[0].share)
             l->Fail("the second load step is the smaller one");
     }
+    return p;
+}
+
+// A model's changes to its family's physical description: speed polynomials or inverter data of
+// its own.
+PhysicsDef ReadModelPhysics(const Node& n, const PhysicsDef& base) {
+    n.OnlyKeys({"speed", "inverter"});
+    PhysicsDef p = base;
+    if (n.Has("speed")) p.inverter.reset();
+    if (n.Has("inverter")) p.speed.reset();
+    if (auto s = n.Find("speed")) p.speed = ReadSpeed(*s);
+    if (auto s = n.Find("inverter")) p.inverter = ReadInverter(*s);
+    if (p.speed && p.inverter) n.Fail("a compressor has speed polynomials or inverter data, not both");
     return p;
 }
 
@@ -259,6 +293,21 @@ BodyDef ReadBody(const std::string& name, const Node& n) {
     return b;
 }
 
+// What the generator can write of a rating model and a compressor together.
+void CheckRatingAndPhysics(const Node& n, const RatingDef& r, const PhysicsDef& p) {
+    const bool injectionKind = r.kind == 3 || r.kind == 4 || r.kind >= 10;
+    if (injectionKind != p.injection.has_value())
+        n.Fail(injectionKind ? "vapour-injection rating kinds need \"physics/injection\""
+                             : "a compressor with vapour injection needs a vapour-injection rating kind");
+    if (p.speed && r.kind != 2 && r.kind != 3)
+        n.Fail("speed polynomials are generated for EN 12900 sets and vapour injection over the intermediate "
+               "temperature (kinds 2 and 3)");
+    if (p.inverter && r.kind != 2)
+        n.Fail("inverter data are generated for EN 12900 sets (kind 2)");
+    if (!p.loadSteps.empty() && (p.speed || p.inverter))
+        n.Fail("load steps and speed control are not combined");
+}
+
 CompressorFamilyDef ReadCompressorFamily(const Node& n) {
     n.OnlyKeys({"code", "kind", "subLetter", "category", "name", "technology", "ratingByte", "accessoryKey",
                 "accessories", "rating", "physics", "envelopes", "variants", "bodies", "models"});
@@ -286,26 +335,42 @@ CompressorFamilyDef ReadCompressorFamily(const Node& n) {
     f.accessories = ReadAccessories(n);
     f.rating = ReadRating(n["rating"]);
     f.physics = ReadPhysics(n["physics"]);
-    const bool injectionKind = f.rating.kind == 3 || f.rating.kind == 4 || f.rating.kind >= 10;
-    if (injectionKind != f.physics.injection.has_value())
-        n.Fail(injectionKind ? "vapour-injection rating kinds need \"physics/injection\""
-                             : "a compressor with vapour injection needs a vapour-injection rating kind");
-    if ((f.physics.speed || f.physics.inverter) && f.rating.kind != 2)
-        n.Fail("speed and inverter data are generated for EN 12900 sets (kind 2)");
-    if (!f.physics.loadSteps.empty() && (f.physics.speed || f.physics.inverter))
-        n.Fail("load steps and speed control are not combined");
+    CheckRatingAndPhysics(n, f.rating, f.physics);
     for (const auto& [name, e] : n["envelopes"].Members()) f.envelopes[name] = ReadEnvelopeSet(name, e);
     for (const auto& [name, b] : n["bodies"].Members()) f.bodies[name] = ReadBody(name, b);
     for (const Node& m : n["models"].Elements()) {
-        m.OnlyKeys({"name", "displacement", "body"});
+        m.OnlyKeys({"name", "displacement", "body", "carries", "rating", "physics", "derivedFrom", "capacityFactor",
+                    "powerFactor"});
         CompressorModelDef d;
         d.where = At(m);
         d.name = m["name"].Text(25);
-        d.displacement = m["displacement"].Number(0.05, 2000);
         d.body = m["body"].Text();
         if (!f.bodies.count(d.body)) m["body"].Fail(fmt::format("no body \"{}\" in this family", d.body));
         for (const auto& other : f.models)
             if (other.name == d.name) m["name"].Fail(fmt::format("model \"{}\" is listed twice", d.name));
+        d.carries = m.Text("carries", "");
+        if (auto r = m.Find("rating")) d.rating = ReadRating(*r, &f.rating);
+        if (auto p = m.Find("physics")) d.physics = ReadModelPhysics(*p, f.physics);
+        d.derivedFrom = m.Text("derivedFrom", "");
+        d.capacityFactor = m.Number("capacityFactor", 0.5, 1.5, 1.0);
+        d.powerFactor = m.Number("powerFactor", 0.5, 1.5, 1.0);
+        if (d.derivedFrom.empty()) {
+            if (m.Has("capacityFactor") || m.Has("powerFactor"))
+                m.Fail("capacity and power factors scale the ratings of a sibling: name it in \"derivedFrom\"");
+            d.displacement = m["displacement"].Number(0.05, 2000);
+        } else {
+            const CompressorModelDef* sibling = f.FindModel(d.derivedFrom);
+            if (!sibling) m["derivedFrom"].Fail(fmt::format("no model \"{}\" before it in this family", d.derivedFrom));
+            if (!sibling->derivedFrom.empty()) m["derivedFrom"].Fail("derive from a model with ratings of its own");
+            if (m.Has("displacement") || d.rating || d.physics)
+                m.Fail("a derived model takes its displacement, rating and physics from its sibling");
+            // The record's factor tells the compressor model the displacement; the catalogue
+            // states the same.
+            d.displacement = sibling->displacement * DisplacementFactor(d.capacityFactor);
+        }
+        if (d.rating || d.physics) CheckRatingAndPhysics(m, f.RatingOf(d), f.PhysicsOf(d));
+        if (d.rating && (d.rating->kind == 6) != (f.rating.kind == 6))
+            m["rating"].Fail("a model keeps its family's axis: CO2 sets over discharge pressure or none");
         f.models.push_back(std::move(d));
     }
     if (f.models.empty()) n["models"].Fail("a family needs models");
@@ -328,8 +393,11 @@ CompressorFamilyDef ReadCompressorFamily(const Node& n) {
             }
         }
         const EnvelopeSetDef& env = f.envelopes.at(d.envelope);
-        if (f.physics.speed && env.speedLevels.empty())
-            v["envelope"].Fail("a variable-speed compressor needs speed levels in its envelope");
+        for (const CompressorModelDef& m : f.models) {
+            if (!d.models.empty() && std::find(d.models.begin(), d.models.end(), m.name) == d.models.end()) continue;
+            if (f.PhysicsOf(m).speed && env.speedLevels.empty())
+                v["envelope"].Fail(fmt::format("{} is a variable-speed compressor: its envelope needs speed levels", m.name));
+        }
         if (env.pressureAxis != (f.rating.technologyCode == 10))
             v["envelope"].Fail("transcritical CO2 sets, and only they, have envelopes over discharge pressure");
         f.variants.push_back(std::move(d));
@@ -647,13 +715,17 @@ void CheckReferences(const CatalogueSource& s) {
             const RefrigerantDef* r = s.FindRefrigerant(v.refrigerant);
             if (!r) FailAt(v.where, fmt::format("no refrigerant \"{}\" in catalogue.json", v.refrigerant));
             if (f.rating.kind == 6 && r->code != 10) FailAt(v.where, "CO2 rating data are for R744");
-            if ((f.rating.kind == 4 || f.physics.injection) && r->basis != 'N')
-                FailAt(v.where, "vapour-injection ratings are generated for single-component refrigerants (basis N)");
             for (int code : v.supplies)
                 if (!knownSupply(code)) FailAt(v.where, fmt::format("no supply {}", code));
-            if ((f.physics.speed || f.physics.inverter) &&
-                std::any_of(v.supplies.begin(), v.supplies.end(), [&](int c) { return s.FindSupply(c)->hertz != 50; }))
-                FailAt(v.where, "speed-controlled compressors are rated on 50 Hz supplies");
+            for (const CompressorModelDef& m : f.models) {
+                if (!v.models.empty() && std::find(v.models.begin(), v.models.end(), m.name) == v.models.end()) continue;
+                if ((f.RatingOf(m).kind == 4 || f.PhysicsOf(m).injection) && r->basis != 'N')
+                    FailAt(v.where, "vapour-injection ratings are generated for single-component refrigerants (basis N)");
+                const PhysicsDef& p = f.PhysicsOf(m);
+                if ((p.speed || p.inverter) && std::any_of(v.supplies.begin(), v.supplies.end(),
+                                                           [&](int c) { return s.FindSupply(c)->hertz != 50; }))
+                    FailAt(v.where, "speed-controlled compressors are rated on 50 Hz supplies");
+            }
         }
     }
     // One record per model, refrigerant and supply.
@@ -740,6 +812,17 @@ std::optional<double> SerialDate(std::string_view iso) {
     if (!ymd.ok() || y < 1900) return std::nullopt;
     const year_month_day epoch{year{1899}, month{12}, day{30}};
     return static_cast<double>((sys_days{ymd} - sys_days{epoch}).count());
+}
+
+const CompressorModelDef* CompressorFamilyDef::FindModel(std::string_view name) const {
+    for (const auto& m : models)
+        if (m.name == name) return &m;
+    return nullptr;
+}
+
+double DisplacementFactor(double capacityFactor) {
+    // The compressor model's rule for the record's capacity factor.
+    return capacityFactor <= 1.1 ? capacityFactor : 1.2069;
 }
 
 const RefrigerantDef* CatalogueSource::FindRefrigerant(std::string_view name) const {

@@ -116,6 +116,13 @@ struct RatingDef {
     double maxDischargeTemp = 135;
     int massFlowUnit = 0;  // kind 4: 0 kg/s, 1 lb/h, 2 g/s
     double grid = 2.5;     // K (bar on a pressure axis) between fit points
+    // Efficiency model: the volumetric-efficiency form (1-5) and power-loss form (1-4) the data
+    // are written in (0: whichever fits best), and the power-loss flags (bit 0 the third and
+    // fourth coefficients swapped, bit 1 the loss in W).
+    int volumetricForm = 0, lossForm = 0, lossFlags = 0;
+    double motorLimit = 1.08;     // efficiency model: motor power limit / highest power on the fit points
+    double volumetricScale = 1.0; // volumetric-efficiency scale of the suction correction (0: left unset,
+                                  // the compressor model's default for the family and refrigerant)
 };
 
 struct MotorDef {
@@ -175,6 +182,15 @@ struct CompressorModelDef {
     std::string name;
     double displacement = 0;  // m3/h at 50 Hz (at the nominal speed for variable speed)
     std::string body;
+    // A model may be rated in its own way: the rating option it carries (for the catalogue's
+    // readers), its changes to the family's rating and speed data.
+    std::string carries;
+    std::optional<RatingDef> rating;
+    std::optional<PhysicsDef> physics;
+    // A model derived from a sibling: its records carry the sibling's rating sets and scale them
+    // with the record's capacity factor (above 1.1 also an enlarged displacement) and power factor.
+    std::string derivedFrom;
+    double capacityFactor = 1.0, powerFactor = 1.0;
     Where where;
 };
 
@@ -208,7 +224,16 @@ struct CompressorFamilyDef {
     std::map<std::string, BodyDef> bodies;
     std::vector<CompressorModelDef> models;
     Where where;
+
+    // The rating and physical description a model is rated with: its own where it has them.
+    const RatingDef& RatingOf(const CompressorModelDef& m) const { return m.rating ? *m.rating : rating; }
+    const PhysicsDef& PhysicsOf(const CompressorModelDef& m) const { return m.physics ? *m.physics : physics; }
+    const CompressorModelDef* FindModel(std::string_view name) const;
 };
+
+// The displacement factor of the compressor record's capacity factor: capacity factors above 1.1
+// stand for an enlarged model of 1.2069 times the displacement.
+double DisplacementFactor(double capacityFactor);
 
 struct FamilyDef {  // condensing-unit and Orda families
     int code = 0;

@@ -141,7 +141,7 @@ double RatedSuctionGas(const RatingDef& r, const BasisState& s) {
 }
 
 BasisState PointState(const RatingTarget& t, double x, double y, double E) {
-    const RatingDef& r = t.family->rating;
+    const RatingDef& r = t.Rating();
     const BasisOptions o{r.dewData, r.units == RatingUnits::FahrenheitBtu, r.ratedSubcooling};
     Trefrigerant& ref = *t.refrigerant;
     if (t.envelope->pressureAxis) {
@@ -154,8 +154,7 @@ BasisState PointState(const RatingTarget& t, double x, double y, double E) {
 }
 
 CompressorPhysics BuildPhysics(const RatingTarget& t) {
-    const CompressorFamilyDef& f = *t.family;
-    const PhysicsDef& d = f.physics;
+    const PhysicsDef& d = t.Physics();
     Trefrigerant& ref = *t.refrigerant;
     CompressorPhysics c;
     const bool speedControlled = d.speed || d.inverter;
@@ -188,7 +187,7 @@ CompressorPhysics BuildPhysics(const RatingTarget& t) {
     c.electrical.standby = d.current.standby;
 
     // The motor is sized on the full-load compressor at its rating point.
-    const RatingDef& r = f.rating;
+    const RatingDef& r = t.Rating();
     const BasisState s = PointState(t, d.motor.ratingTe, d.motor.ratingTc, r.ratedSubcooling);
     if (!s.ok) Refuse(t, "the motor's rating point has no saturation state");
     PhysicalState at{s.ps, s.pd, RatedSuctionGas(r, s), s.transcritical ? kRatingGasCooler : s.tBub - r.ratedSubcooling,
@@ -284,8 +283,8 @@ std::vector<Point2> FitPoints(const EnvelopeSetDef& set, double step, int speed)
 
 GeneratedSet GenerateRatingSet(const RatingTarget& t, std::uint16_t index) {
     const CompressorFamilyDef& fam = *t.family;
-    const RatingDef& r = fam.rating;
-    const PhysicsDef& pd = fam.physics;
+    const RatingDef& r = t.Rating();
+    const PhysicsDef& pd = t.Physics();
     Trefrigerant& ref = *t.refrigerant;
     GeneratedSet out{RatingSetBuilder(index), {}, BuildPhysics(t), 0, 0};
     const CompressorPhysics& physics = out.physics;
@@ -359,8 +358,8 @@ GeneratedSet GenerateRatingSet(const RatingTarget& t, std::uint16_t index) {
     for (const Sample& s : nominalSamples) {
         S.push_back(s.state.tePoly);
         D.push_back(s.state.tcPoly);
-        const bool economised = kind == 3 || kind == 4;
-        Q.push_back((economised ? s.phys.Q : s.Qplain) * capUnit);
+        const bool economisedData = kind == 3 || kind == 4;
+        Q.push_back((economisedData ? s.phys.Q : s.Qplain) * capUnit);
         P.push_back((kind >= 10 ? s.phys.Pbase : s.phys.P) * powUnit);
         I.push_back(kind >= 10 ? s.phys.Ibase : s.phys.I);
         H.push_back(s.phys.intermediateTemp);
@@ -375,7 +374,7 @@ GeneratedSet GenerateRatingSet(const RatingTarget& t, std::uint16_t index) {
         .TechnologyCode(r.technologyCode)
         .OptionWord(static_cast<std::uint16_t>(r.optionWord))
         .MaxDischargeTemp(r.maxDischargeTemp)
-        .VolumetricEfficiencyScale(1.0f)
+        .VolumetricEfficiencyScale(static_cast<float>(r.volumetricScale))
         .RatedSubcooling(static_cast<float>(r.ratedSubcooling));
     if (r.ratedAtSuperheat)
         b.RatedSuperheat(static_cast<float>(r.ratedSuction));
@@ -400,20 +399,24 @@ GeneratedSet GenerateRatingSet(const RatingTarget& t, std::uint16_t index) {
         case 4:
         case 12: {
             b.DataFlags(flags).PowerUnit(powerUnitWord);
+            // Speed polynomials: sets 1 and 2 correct capacity and power; with vapour injection
+            // over the intermediate temperature (kind 3) set 3 corrects that temperature and set
+            // 4 the current.
+            std::array<double, 40> speedSets{};
+            const auto speedFit = [&](auto value, bool relative = true) {
+                std::vector<SpeedRatingPoint> points;
+                for (const Sample& s : samples) points.push_back({s.state.tePoly, s.state.tcPoly, s.speed, value(s)});
+                return FitWithSpeedPolynomial(points, relative);
+            };
+            const bool economised = kind == 3 || kind == 4;
             if (speedPoly) {
-                std::vector<SpeedRatingPoint> qp, pp;
-                for (const Sample& s : samples) {
-                    qp.push_back({s.state.tePoly, s.state.tcPoly, s.speed, s.Qplain * capUnit});
-                    pp.push_back({s.state.tePoly, s.state.tcPoly, s.speed, s.phys.P * powUnit});
-                }
-                const SpeedPolynomialFit qf = FitWithSpeedPolynomial(qp);
-                const SpeedPolynomialFit pf = FitWithSpeedPolynomial(pp);
+                const SpeedPolynomialFit qf =
+                    speedFit([&](const Sample& s) { return (economised ? s.phys.Q : s.Qplain) * capUnit; });
+                const SpeedPolynomialFit pf = speedFit([&](const Sample& s) { return s.phys.P * powUnit; });
                 Require(t, qf.ok && pf.ok, "speed polynomial");
                 b.Coefficients(CoefficientBlock::A, qf.polynomial).Coefficients(CoefficientBlock::B, pf.polynomial);
-                std::array<double, 40> v{};
-                std::copy(qf.speed.begin(), qf.speed.end(), v.begin());
-                std::copy(pf.speed.begin(), pf.speed.end(), v.begin() + 10);
-                b.SpeedPolynomials(v).NominalSpeed(static_cast<std::uint16_t>(nominal));
+                std::copy(qf.speed.begin(), qf.speed.end(), speedSets.begin());
+                std::copy(pf.speed.begin(), pf.speed.end(), speedSets.begin() + 10);
                 rep.capacity = qf.worst_relative;
                 rep.power = pf.worst_relative;
             } else {
@@ -424,13 +427,27 @@ GeneratedSet GenerateRatingSet(const RatingTarget& t, std::uint16_t index) {
                 rep.capacity = qf.worst_relative;
                 rep.power = pf.worst_relative;
             }
-            if (!inverter) {
+            if (speedPoly && kind == 3) {
+                const SpeedPolynomialFit cf = speedFit([&](const Sample& s) { return s.phys.I; });
+                const SpeedPolynomialFit df = speedFit(
+                    [&](const Sample& s) {
+                        return fahrenheit ? Fahrenheit(s.phys.intermediateTemp) : s.phys.intermediateTemp;
+                    },
+                    false);
+                Require(t, cf.ok && df.ok, "speed polynomial of current and intermediate temperature");
+                b.Coefficients(CoefficientBlock::C, cf.polynomial).Coefficients(CoefficientBlock::D, df.polynomial);
+                std::copy(df.speed.begin(), df.speed.end(), speedSets.begin() + 20);
+                std::copy(cf.speed.begin(), cf.speed.end(), speedSets.begin() + 30);
+                rep.current = cf.worst_relative;
+                rep.intermediateK = df.worst_abs / (fahrenheit ? 1.8 : 1.0);
+            } else if (!inverter) {
                 const PolynomialFit cf = Fit10(S, D, I);
                 Require(t, cf.ok, "current");
                 b.Coefficients(CoefficientBlock::C, cf.c);
                 rep.current = cf.worst_relative;
             }
-            if (kind == 3) {
+            if (speedPoly) b.SpeedPolynomials(speedSets).NominalSpeed(static_cast<std::uint16_t>(nominal));
+            if (kind == 3 && !speedPoly) {
                 std::vector<double> h = H;
                 if (fahrenheit)
                     for (double& v : h) v = Fahrenheit(v);
@@ -508,6 +525,7 @@ GeneratedSet GenerateRatingSet(const RatingTarget& t, std::uint16_t index) {
             TermFit bestL;
             int bestForm = 0;
             for (int form = 1; form <= kVolumetricEfficiencyForms; ++form) {
+                if (r.volumetricForm != 0 && form != r.volumetricForm) continue;
                 std::vector<double> design;
                 for (const Sample& s : nominalSamples) {
                     const auto t6 = VolumetricEfficiencyTerms(form, s.state.pd / s.state.ps, s.state.pd, s.state.ps,
@@ -538,6 +556,7 @@ GeneratedSet GenerateRatingSet(const RatingTarget& t, std::uint16_t index) {
             int bestLoss = 0;
             double bestDeviation = 0;
             for (int form = 1; form <= kPowerLossForms; ++form) {
+                if (r.lossForm != 0 && form != r.lossForm) continue;
                 std::vector<double> design;
                 for (const Sample& s : nominalSamples) {
                     const auto t4 = PowerLossTerms(form, s.state.ps, s.state.pd, s.state.teDew + kKelvin,
@@ -561,17 +580,22 @@ GeneratedSet GenerateRatingSet(const RatingTarget& t, std::uint16_t index) {
             Require(t, bestLoss != 0, "power loss");
             std::array<double, 10> bl{};
             std::copy_n(bestP.c.begin(), 4, bl.begin());
+            // The flags say how the coefficients are written: bit 0 the third and fourth
+            // swapped, bit 1 in W.
+            if (r.lossFlags & 1) std::swap(bl[2], bl[3]);
+            if (r.lossFlags & 2)
+                for (int i = 0; i < 4; ++i) bl[static_cast<std::size_t>(i)] *= 1000.0;
             if (physics.electrical.drive) Refuse(t, "the efficiency model gives the current of a motor on the line");
             const double Ur = physics.electrical.phases == 1 ? physics.electrical.voltage / kSqrt3
                                                              : physics.electrical.voltage;
             const std::array<double, 10> c = {physics.electrical.magnetising, 0.0, physics.electrical.reactiveGrowth, Ur};
             b.DataFlags(static_cast<std::uint16_t>(bestForm))
                 .PowerUnit(static_cast<std::uint16_t>(bestLoss))
-                .PowerLossFlags(0)
+                .PowerLossFlags(static_cast<std::uint16_t>(r.lossFlags))
                 .Coefficients(CoefficientBlock::A, a)
                 .Coefficients(CoefficientBlock::B, bl)
                 .Coefficients(CoefficientBlock::C, c)
-                .MotorPowerLimit(std::ceil(out.maxPower * 1.08 * 100.0) / 100.0);
+                .MotorPowerLimit(std::ceil(out.maxPower * r.motorLimit * 100.0) / 100.0);
             rep.capacity = bestL.worst_relative;
             rep.power = bestDeviation;
             rep.forms = fmt::format("volumetric {}, loss {}", bestForm, bestLoss);

@@ -31,6 +31,10 @@ struct RatingTarget {
     const EnvelopeSetDef* envelope = nullptr;
     Trefrigerant* refrigerant = nullptr;
     int step = 0;  // 0 full load (set A), 1 set B, 2 set C
+
+    // The rating model and physical description of this model (its own where it has them).
+    const RatingDef& Rating() const { return family->RatingOf(*model); }
+    const PhysicsDef& Physics() const { return family->PhysicsOf(*model); }
 };
 
 // The worst deviations of a set's fits over the points they were fitted to.
