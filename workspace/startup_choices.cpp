@@ -5,6 +5,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "data_store.hpp"
 #include "file_names.hpp"
 #include "product_records.hpp"
 
@@ -172,7 +173,9 @@ Settings FirstRunSettings(const StartupChoices& choices,
                 if (family->kind != TFamily::kCondensingUnit) break;
                 if (choices.scroll && category < 10 && category != 3)
                     s.condensingUnitFamilies.Add(family->code);
-                if (choices.semiHermetic && category > 10) s.condensingUnitFamilies.Add(family->code);
+                // Network units are a tool of their own: ticking them would list nothing else.
+                if (choices.semiHermetic && category > 10 && !TdataStore::IsNetworkFamily(family->code))
+                    s.condensingUnitFamilies.Add(family->code);
                 break;
         }
         if (family->kind == TFamily::kHeatPump && category == 1) s.heatPumpFamilies.Add(family->code);

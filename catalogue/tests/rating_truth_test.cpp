@@ -21,12 +21,16 @@
 // - Technology code 9 (no suction correction of the volumetric efficiency), capacity: 0.4 % per
 //   kelvin of suction gas temperature away from the rated one, the change of the physical
 //   compressor's volumetric efficiency the data leave out.
+// - A volumetric-efficiency scale other than 1 (the compressor model's 1.2 for R407C in some
+//   families), capacity and power: 0.3 % per kelvin of suction gas temperature away from the
+//   rated one. The scale strengthens the suction correction beyond the physical compressor's.
 // - The current of a vapour-injection model is its rated current scaled with the power; the
 //   current of a speed-polynomial model does not follow the speed; a model with technology code
 //   1 shows none. None of them is compared.
 // The physical compressor is taken at the subcooling the rating data consider (none where they
 // include it, option word 4 or 8; at most 3 K, or 5.6 K with vapour injection, with option bit
-// 3), and a derived model's capacity and power are its sibling's times its record's factors.
+// 3), and a derived model's capacity and power are its sibling's times its record's factors (its
+// current is its sibling's: the record has no current factor).
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -49,6 +53,7 @@ constexpr double kInjectionSubcoolingMargin = 0.012;  // per K
 constexpr double kEfficiencyInjectionMargin = 0.006;  // per K
 constexpr double kSpeedPolynomialMargin = 0.004;      // per K
 constexpr double kNoSuctionCorrectionMargin = 0.004;  // per K
+constexpr double kScaledSuctionCorrectionMargin = 0.003;  // per K
 
 struct Deviations {
     double capacity = 0, power = 0, current = 0;
@@ -190,7 +195,6 @@ TEST_P(RatingTruth, CompressorModelReproducesThePhysicalModel) {
             // A derived model's record scales its sibling's ratings.
             truth.Q *= e->model->capacityFactor;
             truth.P *= e->model->powerFactor;
-            truth.I *= e->model->powerFactor;
 
             const double suctionOffset =
                 std::fabs((c.useSGR ? c.suctionGasReturn : c.satSuctionTemp + c.superheat) -
@@ -204,6 +208,10 @@ TEST_P(RatingTruth, CompressorModelReproducesThePhysicalModel) {
             if (p.speed && tc.speedRatio != 1.0) capacityMargin += kSpeedPolynomialMargin * suctionOffset;
             if (r.technologyCode == TcrateObj::kTechNoSuctionCorrection)
                 capacityMargin += kNoSuctionCorrectionMargin * suctionOffset;
+            if (std::fabs(comp->ratingSetA->VolumetricEfficiencyScale() - 1.0f) > 1e-6f) {
+                capacityMargin += kScaledSuctionCorrectionMargin * suctionOffset;
+                powerMargin += kScaledSuctionCorrectionMargin * suctionOffset;
+            }
 
             const std::string where = fmt::format("{} {} on {} (kind {}, load {}, speed {}) at {}/{}", e->model->name,
                                                   e->refrigerant->name, e->supply->name, r.kind, load, speed, pt.x, pt.y);

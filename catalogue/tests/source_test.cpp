@@ -234,17 +234,35 @@ const BrokenCase kBrokenCases[] = {
          });
      },
      "compressors.json", "/compressorFamilies/0/variants/1", "offered twice"},
-    {"vapour injection on a blend",
+    {"option word that includes the subcooling, rated with some",
      [](const fs::path& f) {
          Edit(f / "compressors.json", [](json& j) {
-             auto& fam = j["compressorFamilies"][0];
-             fam["rating"]["kind"] = 3;
-             fam["physics"]["injection"] = {{"portExponent", 0.45}, {"efficiency", 0.787}};
-             fam["variants"][0]["refrigerant"] = "R407C";
-             fam["variants"][0]["envelope"] = "r407c";
+             auto& model = j["compressorFamilies"][0]["models"][0];
+             model["rating"] = {{"optionWord", 8}, {"ratedSubcooling", 3}};
          });
      },
-     "compressors.json", "/compressorFamilies/0/variants/0", "single-component refrigerants"},
+     "compressors.json", "/compressorFamilies/0/models/0/rating", "rated at 0 K subcooling"},
+    {"capacity factor without the sibling it scales",
+     [](const fs::path& f) {
+         Edit(f / "compressors.json", [](json& j) { j["compressorFamilies"][0]["models"][0]["capacityFactor"] = 1.05; });
+     },
+     "compressors.json", "/compressorFamilies/0/models/0", "derivedFrom"},
+    {"derived model with a displacement of its own",
+     [](const fs::path& f) {
+         Edit(f / "compressors.json", [](json& j) {
+             auto& models = j["compressorFamilies"][0]["models"];
+             models[1]["derivedFrom"] = models[0]["name"];
+             models[1]["capacityFactor"] = 1.05;
+         });
+     },
+     "compressors.json", "/compressorFamilies/0/models/1", "takes its displacement"},
+    {"efficiency-model forms on polynomial data",
+     [](const fs::path& f) {
+         Edit(f / "compressors.json", [](json& j) {
+             j["compressorFamilies"][0]["models"][0]["rating"] = {{"volumetricForm", 2}};
+         });
+     },
+     "compressors.json", "/compressorFamilies/0/models/0/rating", "efficiency model"},
     {"valve without flow area",
      [](const fs::path& f) {
          WriteJson(f / "orda.json", json::parse(R"({"ordaFamilies": [{"code": 1, "category": 1, "name": "Valves"}],

@@ -340,9 +340,10 @@ struct Builder {
                 familyWorst = std::max({familyWorst, sr.fit.capacity, sr.fit.power});
                 report.sets.push_back(sr);
                 if (step == 0) {
-                    // A derived model's power (and with it its current) follows its power factor.
+                    // A derived model's power follows its power factor; its current, as the
+                    // compressor model gives it, is its sibling's.
                     report.maxPower = g.maxPower * e.model->powerFactor;
-                    report.maxCurrent = g.maxCurrent * e.model->powerFactor;
+                    report.maxCurrent = g.maxCurrent;
                 }
                 indices[static_cast<std::size_t>(step)] = index;
                 AddSet(g);

@@ -719,8 +719,6 @@ void CheckReferences(const CatalogueSource& s) {
                 if (!knownSupply(code)) FailAt(v.where, fmt::format("no supply {}", code));
             for (const CompressorModelDef& m : f.models) {
                 if (!v.models.empty() && std::find(v.models.begin(), v.models.end(), m.name) == v.models.end()) continue;
-                if ((f.RatingOf(m).kind == 4 || f.PhysicsOf(m).injection) && r->basis != 'N')
-                    FailAt(v.where, "vapour-injection ratings are generated for single-component refrigerants (basis N)");
                 const PhysicsDef& p = f.PhysicsOf(m);
                 if ((p.speed || p.inverter) && std::any_of(v.supplies.begin(), v.supplies.end(),
                                                            [&](int c) { return s.FindSupply(c)->hertz != 50; }))

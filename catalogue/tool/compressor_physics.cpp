@@ -97,7 +97,11 @@ PhysicalResult Evaluate(const CompressorPhysics& c, Trefrigerant& ref, const Phy
         const Injection& j = c.injection;
         out.intermediatePressure = std::pow(s.ps, 1.0 - j.portExponent) * std::pow(s.pd, j.portExponent);
         out.intermediateTemp = ref.DewTemperature(out.intermediatePressure);
-        const double Teco = out.intermediateTemp + j.approach;
+        // The economiser cools the liquid to its approach above the temperature at which the
+        // injected flow starts to evaporate: the bubble point of a blend; a refrigerant rated on
+        // its dew point alone (basis N) has one saturation temperature.
+        const double Teco = (ref.basis == 'N' ? out.intermediateTemp : ref.BubbleTemperature(out.intermediatePressure)) +
+                            j.approach;
         if (Teco < s.liquidTemp && !s.transcritical) {
             const double hEco = ref.LiquidEnthalpy(s.pd, Teco);
             out.economiserLiquid = Teco;

@@ -563,7 +563,13 @@ GeneratedSet GenerateRatingSet(const RatingTarget& t, std::uint16_t index) {
                                                    s.state.tcMid + kKelvin);
                     design.insert(design.end(), t4.begin(), t4.end());
                 }
-                const TermFit f = FitTerms(4, design, loss, false);
+                // Weighted by the power input: the bound is on the deviation of the power.
+                std::vector<double> weighted(design.size()), target(loss.size());
+                for (std::size_t k = 0; k < loss.size(); ++k) {
+                    for (std::size_t i = 0; i < 4; ++i) weighted[k * 4 + i] = design[k * 4 + i] / total[k];
+                    target[k] = loss[k] / total[k];
+                }
+                const TermFit f = FitTerms(4, weighted, target, false);
                 if (!f.ok) continue;
                 double worst = 0;
                 for (std::size_t k = 0; k < loss.size(); ++k) {

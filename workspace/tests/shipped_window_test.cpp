@@ -23,6 +23,7 @@
 #include "main_window.hpp"
 #include "product_records.hpp"
 #include "refrigerant.hpp"
+#include "startup_choices.hpp"
 #include "status_text.hpp"
 #include "workspace_folders.hpp"
 #include "window_fixture.hpp"
@@ -253,6 +254,41 @@ TEST_F(ShippedWindowTest, TheTableAndTheEnvelopeExplainTheirColoursAndMarks) {
     ASSERT_NE(region, nullptr);
     EXPECT_TRUE(region->isVisible());
     EXPECT_TRUE(region->text().contains("Extended operation"));
+}
+
+// Each application a new user can choose at the first start opens on a model that meets its
+// 20 kW without a warning: the shipped ranges reach beyond the first-run requirement.
+TEST(ShippedFirstRunTest, EveryApplicationOpensOnAModelMeetingItsRequirementWithoutAWarning) {
+    testing::TestApplication();
+    const struct {
+        StartupApplication application;
+        const char* name;
+        QuantityCode capacity;
+    } kApplications[] = {
+        {StartupApplication::Refrigeration, "refrigeration", q::CoolingCapacity},
+        {StartupApplication::AirConditioning, "air conditioning", q::CoolingCapacity},
+        {StartupApplication::Heating, "heating", q::HeatingCapacity},
+        {StartupApplication::CondensingUnits, "condensing units", q::CoolingCapacity},
+    };
+    for (const auto& a : kApplications) {
+        QTemporaryDir user;
+        ASSERT_TRUE(user.isValid());
+        WorkspaceFolders folders = DefaultWorkspaceFolders();
+        folders.user = user.path().toStdString();
+        StartupChoices choices = UnansweredStartupChoices();
+        choices = WithApplication(choices, a.application);
+        auto window = std::make_unique<TfrmActivity>(folders, [&](const StartupOffer&) { return choices; });
+        window->setErrorNotice([](const QString&) {});
+        window->show();
+        Settle();
+        ASSERT_TRUE(window->databaseUsable()) << a.name;
+        const SelectionDriver& driver = *window->driver();
+        const TCModel* model = driver.selectedModel();
+        ASSERT_NE(model, nullptr) << a.name;
+        EXPECT_EQ(model->Status(), 0) << a.name << ": " << model->name << " " << driver.statusText();
+        EXPECT_GE(model->Result(a.capacity), driver.conditions().capacity * 0.98) << a.name << ": " << model->name;
+        EXPECT_NEAR(driver.conditions().capacity, 20.0, 1e-9) << a.name;
+    }
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ std::unique_ptr<TFamily> Family(std::int16_t code, char kind, float category) {
 
 // A database's families: scroll A/C (1) and refrigeration (2), semi-hermetic A/C (11) and
 // refrigeration (12), heat-pump compressors, condensing units of categories 1, 3, 11 and 12,
-// and built-in heat-pump families.
+// a network-unit family, and built-in heat-pump families.
 std::vector<std::unique_ptr<TFamily>> Families() {
     std::vector<std::unique_ptr<TFamily>> f;
     f.push_back(Family(1, TFamily::kCompressor, 1));
@@ -55,6 +55,7 @@ std::vector<std::unique_ptr<TFamily>> Families() {
     f.push_back(Family(2, TFamily::kCondensingUnit, 3));
     f.push_back(Family(3, TFamily::kCondensingUnit, 11));
     f.push_back(Family(4, TFamily::kCondensingUnit, 12));
+    f.push_back(Family(22, TFamily::kCondensingUnit, 12));  // network units: never ticked at first run
     f.push_back(Family(70, TFamily::kHeatPump, 1));
     f.push_back(Family(72, TFamily::kHeatPump, 11));
     return f;
