@@ -12,34 +12,12 @@
 #include "catalogue_compiler.hpp"
 #include "catalogue_support.hpp"
 #include "data_store.hpp"
+#include "shipped_database.hpp"
 
 namespace kelvra::catalogue {
 namespace {
 
 using namespace testing;
-
-class ShippedDatabase : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        ASSERT_TRUE(LoadLibraries());
-        source_ = new CatalogueSource(ReadCatalogueSource(kSourceFolder));
-        store_ = new TdataStore(DatabaseSources{kDataFolder, nullptr});
-    }
-    static void TearDownTestSuite() {
-        delete store_;
-        delete source_;
-    }
-    static const CatalogueSource& Source() { return *source_; }
-    static const TdataStore& Store() { return *store_; }
-
-    static const CompressorFamilyDef* FamilyOf(const TComp& c) { return Source().FindCompressorFamily(c.familyNumber); }
-
-  private:
-    static CatalogueSource* source_;
-    static TdataStore* store_;
-};
-CatalogueSource* ShippedDatabase::source_ = nullptr;
-TdataStore* ShippedDatabase::store_ = nullptr;
 
 TEST_F(ShippedDatabase, LoadsValidWithTheSourceDate) {
     EXPECT_TRUE(Store().Valid());

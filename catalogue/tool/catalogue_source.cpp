@@ -299,9 +299,9 @@ void CheckRatingAndPhysics(const Node& n, const RatingDef& r, const PhysicsDef& 
     if (injectionKind != p.injection.has_value())
         n.Fail(injectionKind ? "vapour-injection rating kinds need \"physics/injection\""
                              : "a compressor with vapour injection needs a vapour-injection rating kind");
-    if (p.speed && r.kind != 2 && r.kind != 3)
-        n.Fail("speed polynomials are generated for EN 12900 sets and vapour injection over the intermediate "
-               "temperature (kinds 2 and 3)");
+    if (p.speed && r.kind != 1 && r.kind != 2 && r.kind != 3)
+        n.Fail("speed polynomials are generated for the absolute-temperature model, EN 12900 sets and vapour "
+               "injection over the intermediate temperature (kinds 1, 2 and 3)");
     if (p.inverter && r.kind != 2)
         n.Fail("inverter data are generated for EN 12900 sets (kind 2)");
     if (!p.loadSteps.empty() && (p.speed || p.inverter))

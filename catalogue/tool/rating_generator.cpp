@@ -477,15 +477,46 @@ GeneratedSet GenerateRatingSet(const RatingTarget& t, std::uint16_t index) {
         case 1:
         case 11: {
             b.DataFlags(r.units == RatingUnits::CelsiusW ? 1 : 0).PowerUnit(powerUnitWord);
-            const PolynomialFit qf = FitAbsolute(nominalSamples, Q);
-            const PolynomialFit pf = FitAbsolute(nominalSamples, P);
             const PolynomialFit cf = FitAbsolute(nominalSamples, I);
-            Require(t, qf.ok && pf.ok && cf.ok, "absolute-temperature");
-            b.Coefficients(CoefficientBlock::A, qf.c)
-                .Coefficients(CoefficientBlock::B, pf.c)
-                .Coefficients(CoefficientBlock::C, cf.c);
-            rep.capacity = qf.worst_relative;
-            rep.power = pf.worst_relative;
+            if (speedPoly) {
+                // Capacity and power with their speed polynomials (sets 1 and 2), which take
+                // the condensing and evaporating temperatures in kelvin as the model does.
+                const auto fit = [&](auto value) {
+                    std::vector<double> design, y;
+                    for (const Sample& s : samples) {
+                        const double Tc = s.state.tcMid + kKelvin, Te = s.state.teRate + kKelvin;
+                        const auto a = AbsoluteTemperatureTerms(Tc, Te, s.state.pd, s.state.ps);
+                        const auto k = SpeedPolynomialTerms(Tc, Te, s.speed);
+                        design.insert(design.end(), a.begin(), a.end());
+                        design.insert(design.end(), k.begin(), k.end());
+                        y.push_back(value(s));
+                    }
+                    return FitTerms(19, design, y, true);
+                };
+                const TermFit qf = fit([&](const Sample& s) { return s.Qplain * capUnit; });
+                const TermFit pf = fit([&](const Sample& s) { return s.phys.P * powUnit; });
+                Require(t, qf.ok && pf.ok && cf.ok, "absolute-temperature speed polynomial");
+                std::array<double, 10> qa{}, pa{};
+                std::copy_n(qf.c.begin(), 9, qa.begin());
+                std::copy_n(pf.c.begin(), 9, pa.begin());
+                std::array<double, 40> v{};
+                std::copy_n(qf.c.begin() + 9, 10, v.begin());
+                std::copy_n(pf.c.begin() + 9, 10, v.begin() + 10);
+                b.Coefficients(CoefficientBlock::A, qa)
+                    .Coefficients(CoefficientBlock::B, pa)
+                    .SpeedPolynomials(v)
+                    .NominalSpeed(static_cast<std::uint16_t>(nominal));
+                rep.capacity = qf.worst_relative;
+                rep.power = pf.worst_relative;
+            } else {
+                const PolynomialFit qf = FitAbsolute(nominalSamples, Q);
+                const PolynomialFit pf = FitAbsolute(nominalSamples, P);
+                Require(t, qf.ok && pf.ok && cf.ok, "absolute-temperature");
+                b.Coefficients(CoefficientBlock::A, qf.c).Coefficients(CoefficientBlock::B, pf.c);
+                rep.capacity = qf.worst_relative;
+                rep.power = pf.worst_relative;
+            }
+            b.Coefficients(CoefficientBlock::C, cf.c);
             rep.current = cf.worst_relative;
             if (kind == 11) {
                 std::vector<double> h;
