@@ -18,12 +18,14 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data_store.hpp"
 #include "main_window.hpp"
 #include "refrigerant.hpp"
+#include "startup_choices.hpp"
 #include "workspace_folders.hpp"
 #include "advanced_window.hpp"
 #include "model.hpp"
@@ -74,6 +76,8 @@ struct Shot {
     std::string name;
     // Prepares the window; returns the widget to grab (nullptr: the main window itself).
     std::function<QWidget*(TfrmActivity&)> prepare;
+    // The application chosen in the start-up window of a first run (none: its default answer).
+    std::optional<kelvra::StartupApplication> firstRun;
 };
 
 // Condensing units of the indoor and outdoor families on R404A at -10 degC evaporating and
@@ -252,6 +256,13 @@ std::vector<Shot> Shots() {
                          Settle();
                          return advanced;
                      }});
+    shots.push_back({"first-run-air-conditioning",
+                     [](TfrmActivity& window) -> QWidget* {
+                         // the window as a new user who chose air conditioning first sees it
+                         ShowTab(window, "Summary");
+                         return nullptr;
+                     },
+                     kelvra::StartupApplication::AirConditioning});
     // Further pictures are added here, one entry each.
     return shots;
 }
@@ -282,7 +293,14 @@ int main(int argc, char** argv) {
         QTemporaryDir user;
         kelvra::WorkspaceFolders folders = kelvra::DefaultWorkspaceFolders();
         folders.user = user.path().toStdString();
-        auto window = std::make_unique<TfrmActivity>(folders);
+        std::unique_ptr<TfrmActivity> window;
+        if (shot.firstRun) {
+            const kelvra::StartupChoices choices =
+                kelvra::WithApplication(kelvra::UnansweredStartupChoices(), *shot.firstRun);
+            window = std::make_unique<TfrmActivity>(folders, [choices](const kelvra::StartupOffer&) { return choices; });
+        } else {
+            window = std::make_unique<TfrmActivity>(folders);
+        }
         if (!window->databaseUsable()) {
             std::fprintf(stderr, "%s\n", window->databaseProblem().toLocal8Bit().constData());
             return 1;
