@@ -152,9 +152,9 @@ std::vector<Shot> Shots() {
                          return nullptr;
                      }});
     shots.push_back({"unit-capacity-warning", [](TfrmActivity& window) -> QWidget* {
-                         // short of 20 kW: the largest unit is shown with its figures and the
+                         // short of 60 kW: the largest unit is shown with its figures and the
                          // capacity warning
-                         UnitsAt(window, 20);
+                         UnitsAt(window, 60);
                          ShowTab(window, "Summary");
                          return nullptr;
                      }});
