@@ -383,10 +383,15 @@ std::string SelectionList::sortCaption() const {
     return " (" + columnTitle(sortColumn_) + ")";
 }
 
+std::string SelectionList::numberText(QuantityCode code, double value) const {
+    // A quantity a valid point could not give (not a number) is not available.
+    if (!std::isfinite(value)) return "-";
+    return fmt::format("{:.{}f}", ToDisplay(code, unitSystem_, value) + 0.0, Decimals(code));
+}
+
 std::string SelectionList::valueText(const ListItem& item, QuantityCode code) const {
     if (!IsValidStatus(item.status())) return "-";
-    const double shown = ToDisplay(code, unitSystem_, item.result(code)) + 0.0;
-    return fmt::format("{:.{}f}", shown, Decimals(code));
+    return numberText(code, item.result(code));
 }
 
 // --- columns in the settings file ---
@@ -546,8 +551,7 @@ std::string SelectionList::cellText(const ListItem& item, int column) const {
     if (!IsValidStatus(item.status())) return "-";
     const std::optional<double> value = columnValue(item, c);
     if (!value) return {};
-    const double shown = ToDisplay(c.code, unitSystem_, *value) + 0.0;
-    return fmt::format("{:.{}f}", shown, Decimals(c.code));
+    return numberText(c.code, *value);
 }
 
 std::optional<double> SelectionList::columnValue(const ListItem& item, const ListColumn& column,
@@ -652,10 +656,7 @@ std::string SelectionList::clipboardText() const {
                 continue;
             }
             const std::optional<double> value = columnValue(item, c);
-            cells.push_back(value ? fmt::format("{:.{}f}",
-                                                ToDisplay(c.code, unitSystem_, *value) + 0.0,
-                                                Decimals(c.code))
-                                  : std::string());
+            cells.push_back(value ? numberText(c.code, *value) : std::string());
         }
         line(cells);
     }

@@ -172,8 +172,10 @@ class SelectionList {
     int rangeIndex() const { return rangeIndex_; }
 
     // The text of a value as the list copies it: the display value with the quantity's
-    // decimals, "-" for an item whose status is negative.
+    // decimals, "-" for an item whose status is negative or a quantity that is not available.
     std::string valueText(const ListItem& item, QuantityCode code) const;
+    // A value in the list's units and decimals; "-" when it is not a number.
+    std::string numberText(QuantityCode code, double value) const;
 
     // The value (internal units) of a performance column for an item, or nothing where the
     // column does not apply: a failed item, the economiser and intermediate-pressure quantities

@@ -51,6 +51,20 @@ bool SpeedSet(const TcrateObj& a, int set) {
     return false;
 }
 
+ModelStatus Rate(TComp& c, double evap, double cond);
+
+// Whether an efficiency-model compressor reports its motor power limit somewhere on a grid over
+// its envelope's extent (at its rated suction state).
+bool ReachesItsMotorLimit(TComp& c) {
+    double yMin = 0, yMax = 0, xMax = 0, xMin = 0;
+    if (!(c.ratingSetA->MotorPowerLimit() > 0) || !c.EnvelopeBounds(yMin, yMax, xMax, xMin)) return false;
+    for (int i = 0; i <= 6; ++i)
+        for (int j = 0; j <= 6; ++j)
+            if (Rate(c, xMin + i * (xMax - xMin) / 6, yMin + j * (yMax - yMin) / 6) == model_status::MotorLimit)
+                return true;
+    return false;
+}
+
 const std::vector<RatingOption>& Options() {
     static const std::vector<RatingOption> options = {
         {"option word 4", [](const TComp&, const TcrateObj& a) { return a.OptionWord() == 4; }},
@@ -105,10 +119,8 @@ const std::vector<RatingOption>& Options() {
          [](const TComp& c, const TcrateObj& a) {
              return c.refrigerantNumber == 5 && std::fabs(a.VolumetricEfficiencyScale() - 1.2f) < 1e-6f;
          }},
-        {"motor power limit inside the envelope", [](const TComp& c, const TcrateObj&) {
-             // Marked in the catalogue source; the limit is checked at a point below.
-             return c.name == "KSR-120";
-         }},
+        {"motor power limit inside the envelope",
+         [](const TComp& c, const TcrateObj& a) { return Efficiency(a) && ReachesItsMotorLimit(const_cast<TComp&>(c)); }},
     };
     return options;
 }
@@ -174,6 +186,17 @@ ModelStatus Rate(TComp& c, const Point& p, std::int32_t speed = 0) {
     return c.Evaluate(oc, ActivityMode::Compressors);
 }
 
+// At the record's rated suction state and subcooling.
+ModelStatus Rate(TComp& c, double evap, double cond) {
+    const TcrateObj& a = *c.ratingSetA;
+    Point p{evap, cond, 10, 0, a.RatedSubcooling()};
+    if (a.RatedAtSuperheat())
+        p.superheat = a.RatedSuctionValue();
+    else
+        p.returnGas = a.RatedSuctionValue();
+    return Rate(c, p);
+}
+
 class RatingOptionAtAPoint : public ShippedDatabase {
   protected:
     TComp& Get(const char* model, const char* refrigerant, int supply = 1) {
@@ -195,10 +218,12 @@ TEST_F(RatingOptionAtAPoint, OptionWord4CountsNoSubcooling) {
     EXPECT_NEAR(c.Result(q::CoolingCapacity) / plain, 1.0, kClose);
 }
 
-// Option word 8 (and bit 3): up to 3 K of subcooling counts. From 0 to 3 K the capacity grows
+// Option words 8 and 9 (bit 3): up to 3 K of subcooling counts. From 0 to 3 K the capacity grows
 // with the liquid enthalpy at the same mass flow; 10 K counts as 3 K.
-TEST_F(RatingOptionAtAPoint, OptionWord8CountsUpToThreeKelvinOfSubcooling) {
-    TComp& c = Get("KSA-054", "R410A");
+TEST_F(RatingOptionAtAPoint, OptionBit3CountsUpToThreeKelvinOfSubcooling) {
+  for (const char* model : {"KSA-054", "KSA-066"}) {  // option words 8 and 9
+    SCOPED_TRACE(model);
+    TComp& c = Get(model, "R410A");
     ASSERT_EQ(Rate(c, {5, 50, 10, 0, 0}), 0);
     const double plain = c.Result(q::CoolingCapacity);
     Trefrigerant& ref = *c.refrigerant;
@@ -210,6 +235,7 @@ TEST_F(RatingOptionAtAPoint, OptionWord8CountsUpToThreeKelvinOfSubcooling) {
     EXPECT_NEAR(c.Result(q::CoolingCapacity) / expected, 1.0, 1e-6);
     ASSERT_EQ(Rate(c, {5, 50, 10, 0, 10}), 0);
     EXPECT_NEAR(c.Result(q::CoolingCapacity) / expected, 1.0, 1e-6);
+  }
 }
 
 // Option bit 0: the discharge temperature is the isentropic one.
@@ -285,7 +311,8 @@ TEST_F(RatingOptionAtAPoint, RecordFactorsScaleTheSiblingsRatings) {
         const char* sibling;
         double capacity, power, displacement;
     };
-    for (const Case& k : {Case{"KSA-080", "KSA-075", 1.05, 1.03, 1.05}, Case{"KSA-210", "KSA-190", 1.15, 1.0, 1.2069}}) {
+    for (const Case& k :
+         {Case{"KSA-080", "KSA-075", 1.05, 1.03, 1.05}, Case{"KSA-210", "KSA-190", 1.2069, 1.2069, 1.2069}}) {
         SCOPED_TRACE(k.model);
         TComp& derived = Get(k.model, "R407C");
         TComp& sibling = Get(k.sibling, "R407C");
@@ -295,6 +322,8 @@ TEST_F(RatingOptionAtAPoint, RecordFactorsScaleTheSiblingsRatings) {
         EXPECT_NEAR(derived.Result(q::CoolingCapacity) / sibling.Result(q::CoolingCapacity), k.capacity, 1e-6);
         EXPECT_NEAR(derived.Result(q::PowerInput) / sibling.Result(q::PowerInput), k.power, 1e-6);
         EXPECT_NEAR(derived.Displacement() / sibling.Displacement(), k.displacement, 1e-6);
+        // its data's current follows the power, so the motor's power factor is its sibling's
+        EXPECT_NEAR(derived.Result(q::PowerFactor), sibling.Result(q::PowerFactor), 0.01);
     }
 }
 
@@ -354,9 +383,12 @@ TEST_F(RatingOptionAtAPoint, VapourInjectionOnBlends) {
         ASSERT_EQ(Rate(c, point), 0);
         EXPECT_GT(c.Result(q::EconomiserCapacity), 0.05 * c.Result(q::CoolingCapacity));
         Trefrigerant& ref = *c.refrigerant;
-        const double p = ref.DewPressure(c.Result(q::IntermediateSatTemp));
-        EXPECT_GT(c.Result(q::IntermediateSatTemp) - c.Result(q::IntermediateBubbleTemp), 0.1);
-        EXPECT_LT(std::fabs(ref.BubbleTemperature(p) - ref.DewTemperature(p)), 8.0);
+        const double sat = c.Result(q::IntermediateSatTemp), bubble = c.Result(q::IntermediateBubbleTemp);
+        // On R404A the saturation temperature shown is the dew point; the model finds the
+        // intermediate pressure through the mid point of its data, a fraction of the small glide
+        // away.
+        if (ref.basis == 'D') EXPECT_NEAR(bubble, ref.BubbleTemperature(ref.DewPressure(sat)), 0.3);
+        EXPECT_GT(sat - bubble, 0.1);
     }
 }
 
@@ -421,6 +453,83 @@ TEST_F(RatingOptionAtAPoint, MotorLimitIsReachedInsideTheEnvelope) {
     ASSERT_EQ(Rate(c, {-10, 45, 10, 20, 0}), 0);
     EXPECT_LT(c.Result(q::PowerInput), c.ratingSetA->MotorPowerLimit());
     EXPECT_EQ(Rate(c, {0, 55, 10, 20, 0}), -20);
+}
+
+// The efficiency model at its rated point, worked from its coefficients in each of the forms and
+// flags the shipped models use: the volumetric efficiency of the data's form, the mass flow it
+// gives, and the power as isentropic power, the loss of the loss form and, with technology
+// code 2, the built-in volume ratio's loss.
+TEST_F(RatingOptionAtAPoint, EfficiencyModelFormsAndFlags) {
+    for (const char* model : {"KSR-050", "KSR-065", "KSR-080", "KSR-100"}) {
+        SCOPED_TRACE(model);
+        TComp& c = Get(model, "R404A");
+        const TcrateObj& a = *c.ratingSetA;
+        ASSERT_EQ(Rate(c, -10, 45), 0);
+        Trefrigerant& ref = *c.refrigerant;
+        const double ps = ref.DewPressure(-10), pd = ref.DewPressure(45), r = pd / ps;
+        double tcMid = 0, teMid = 0;
+        ref.PressuresToMidTemperatures(0.0, pd, ps, tcMid, teMid);
+        const auto l = a.Coefficients(CoefficientBlock::A);
+        const double form1 = l[0] + l[1] * r + l[2] * r * pd + l[3] * pd;
+        double lambda = 0;
+        switch (a.DataFlags()) {
+            case 1: lambda = form1; break;
+            case 2:
+                lambda = l[0] + l[1] * r + l[2] * r * pd + l[3] * (45 + 273.15) + l[4] * ps * ps + l[5] * std::sqrt(r);
+                break;
+            case 3: lambda = l[0] + l[1] * r + l[2] * pd; break;
+            case 4: lambda = form1 + l[4] * pd * pd; break;
+            default: FAIL() << "form " << a.DataFlags();
+        }
+        EXPECT_NEAR(c.Result(q::VolumetricEfficiency), 100.0 * lambda, 1e-6);
+        const double Vdot = lambda * c.Displacement();
+        const double m = Vdot / ref.VapourVolume(ps, 20.0);
+        EXPECT_NEAR(c.Result(q::MassFlow), 1000.0 * m, 1e-6);
+
+        auto b = a.Coefficients(CoefficientBlock::B);
+        if (a.PowerLossFlags() & 1u) std::swap(b[2], b[3]);
+        const double Te = -10 + 273.15, Tc = tcMid + 273.15;
+        double loss = 0;
+        switch (a.PowerUnit()) {
+            case 1: loss = b[0] + b[1] * ps + b[2] * ps * pd + b[3] * pd; break;
+            case 2: loss = b[0] + b[1] * Te + b[2] * Te * Tc + b[3] * Tc; break;
+            case 3: loss = b[0] + b[1] * ps + b[2] * Te * Tc + b[3] * Tc; break;
+            case 4: loss = b[0] + b[1] * ps + b[3] * pd; break;
+            default: FAIL() << "loss form " << a.PowerUnit();
+        }
+        if (a.PowerLossFlags() & 2u) loss /= 1000.0;
+        ASSERT_EQ(a.TechnologyCode(), 2);
+        const double vi = a.BuiltInVolumeRatio(), kappa = ref.exponent;
+        const double builtIn = (1.0 / vi - std::pow(ps / pd, 1.0 / kappa)) * 50.0 * Vdot * (pd - ps * std::pow(vi, kappa));
+        const double P = ref.IsentropicPower(m, pd, ps, ref.BubbleTemperature(pd), 20.0) + loss + builtIn;
+        EXPECT_NEAR(c.Result(q::PowerInput), P, 1e-6);
+    }
+}
+
+// Vapour injection over the mass flow in each of its units: at the rated point the intermediate
+// temperature is where the liquid's enthalpy, the suction enthalpy less the capacity per mass
+// flow of the rating data, puts it, 5 K below the economiser's liquid.
+TEST_F(RatingOptionAtAPoint, MassFlowOfInjectionDataInEachUnit) {
+    const struct {
+        const char* model;
+        double toKgPerSecond;
+        double toKilowatt;
+        bool fahrenheit;
+    } kCases[] = {{"KVR-100", 0.001, 1.0, false}, {"KVR-125", 0.000126, 1.0 / 3412.14, true}, {"KVR-160", 1.0, 1.0, false}};
+    for (const auto& k : kCases) {
+        SCOPED_TRACE(k.model);
+        TComp& c = Get(k.model, "R507A");
+        const TcrateObj& a = *c.ratingSetA;
+        ASSERT_EQ(Rate(c, -35, 40), 0);
+        const double S = k.fahrenheit ? -35 * 1.8 + 32 : -35, D = k.fahrenheit ? 40 * 1.8 + 32 : 40;
+        const double Q = EN12900(a.Coefficients(CoefficientBlock::A), S, D) * k.toKilowatt;
+        const double m = EN12900(a.Coefficients(CoefficientBlock::D), S, D) * k.toKgPerSecond;
+        Trefrigerant& ref = *c.refrigerant;
+        const double ps = ref.DewPressure(-35), pd = ref.DewPressure(40);
+        const double H = ref.LiquidTemperatureFromEnthalpy(ref.VapourEnthalpy(ps, 20.0) - Q / m, pd) - 5.0;
+        EXPECT_NEAR(c.Result(q::IntermediateSatTemp), H, 1e-6);
+        EXPECT_NEAR(c.Result(q::CoolingCapacity), Q, 1e-6);
+    }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@
 // The physical compressor is taken at the subcooling the rating data consider (none where they
 // include it, option word 4 or 8; at most 3 K, or 5.6 K with vapour injection, with option bit
 // 3), and a derived model's capacity and power are its sibling's times its record's factors (its
-// current is its sibling's: the record has no current factor).
+// current follows its power: its rating data's current is its sibling's times the power factor).
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -195,6 +195,7 @@ TEST_P(RatingTruth, CompressorModelReproducesThePhysicalModel) {
             // A derived model's record scales its sibling's ratings.
             truth.Q *= e->model->capacityFactor;
             truth.P *= e->model->powerFactor;
+            truth.I *= e->model->powerFactor;
 
             const double suctionOffset =
                 std::fabs((c.useSGR ? c.suctionGasReturn : c.satSuctionTemp + c.superheat) -

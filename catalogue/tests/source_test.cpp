@@ -238,6 +238,7 @@ const BrokenCase kBrokenCases[] = {
      [](const fs::path& f) {
          Edit(f / "compressors.json", [](json& j) {
              auto& model = j["compressorFamilies"][0]["models"][0];
+             model["carries"] = "option word 8";
              model["rating"] = {{"optionWord", 8}, {"ratedSubcooling", 3}};
          });
      },
@@ -251,6 +252,7 @@ const BrokenCase kBrokenCases[] = {
      [](const fs::path& f) {
          Edit(f / "compressors.json", [](json& j) {
              auto& models = j["compressorFamilies"][0]["models"];
+             models[1]["carries"] = "capacity factor";
              models[1]["derivedFrom"] = models[0]["name"];
              models[1]["capacityFactor"] = 1.05;
          });
@@ -259,10 +261,23 @@ const BrokenCase kBrokenCases[] = {
     {"efficiency-model forms on polynomial data",
      [](const fs::path& f) {
          Edit(f / "compressors.json", [](json& j) {
+             j["compressorFamilies"][0]["models"][0]["carries"] = "a form";
              j["compressorFamilies"][0]["models"][0]["rating"] = {{"volumetricForm", 2}};
          });
      },
      "compressors.json", "/compressorFamilies/0/models/0/rating", "efficiency model"},
+    {"option word with a bit the model does not read",
+     [](const fs::path& f) {
+         Edit(f / "compressors.json", [](json& j) { j["compressorFamilies"][0]["rating"]["optionWord"] = 2; });
+     },
+     "compressors.json", "/compressorFamilies/0/rating/optionWord", "option words are"},
+    {"model rated its own way without saying so",
+     [](const fs::path& f) {
+         Edit(f / "compressors.json", [](json& j) {
+             j["compressorFamilies"][0]["models"][0]["rating"] = {{"technologyCode", 9}};
+         });
+     },
+     "compressors.json", "/compressorFamilies/0/models/0", "carries"},
     {"valve without flow area",
      [](const fs::path& f) {
          WriteJson(f / "orda.json", json::parse(R"({"ordaFamilies": [{"code": 1, "category": 1, "name": "Valves"}],

@@ -121,6 +121,7 @@ RatingTarget TargetOf(const CompressorEntry& e, RefrigerantSet& refrigerants, in
     t.family = e.family;
     // A derived model's records carry its sibling's rating sets.
     t.model = e.model->derivedFrom.empty() ? e.model : e.family->FindModel(e.model->derivedFrom);
+    t.currentFactor = e.model->powerFactor;
     t.refrigerantDef = e.refrigerant;
     t.supply = e.supply;
     t.envelope = e.envelope;
@@ -340,8 +341,7 @@ struct Builder {
                 familyWorst = std::max({familyWorst, sr.fit.capacity, sr.fit.power});
                 report.sets.push_back(sr);
                 if (step == 0) {
-                    // A derived model's power follows its power factor; its current, as the
-                    // compressor model gives it, is its sibling's.
+                    // A derived model's power and current follow its power factor.
                     report.maxPower = g.maxPower * e.model->powerFactor;
                     report.maxCurrent = g.maxCurrent;
                 }

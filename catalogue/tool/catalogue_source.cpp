@@ -95,7 +95,15 @@ RatingDef ReadRating(const Node& n, const RatingDef* base = nullptr) {
     }
     r.ratedSubcooling = n.Number("ratedSubcooling", 0, 20, r.ratedSubcooling);
     r.technologyCode = static_cast<int>(n.Integer("technologyCode", 0, 255, r.technologyCode));
+    if (r.technologyCode != 0 && r.technologyCode != 1 && r.technologyCode != 2 && r.technologyCode != 9 &&
+        r.technologyCode != 10)
+        n["technologyCode"].Fail("technology codes are 0, 1 (current not shown), 2 (fixed volume ratio), 9 (no "
+                                 "suction-gas correction) and 10 (transcritical CO2)");
     r.optionWord = static_cast<int>(n.Integer("optionWord", 0, 65535, r.optionWord));
+    // The compressor model reads bits 0, 3 and 4, and the value 4 as a whole.
+    if ((r.optionWord & ~0x1D) != 0 || ((r.optionWord & 4) && r.optionWord != 4))
+        n["optionWord"].Fail("option words are 4 exactly, or of bits 0 (isentropic discharge), 3 (subcooling "
+                             "counted up to 3 K) and 4 (discharge capped at 145 degC)");
     // Exactly 4 or 8: the data include the liquid's subcooling, so they are rated without any.
     if ((r.optionWord == 4 || r.optionWord == 8) && r.ratedSubcooling != 0)
         n.Fail("rating data that include the subcooling (option word 4 or 8) are rated at 0 K subcooling");
@@ -122,8 +130,12 @@ RatingDef ReadRating(const Node& n, const RatingDef* base = nullptr) {
         n["units"].Fail("the efficiency model has no unit choice");
     if (polynomial && (r.volumetricForm != 0 || r.lossForm != 0 || r.lossFlags != 0))
         n.Fail("volumetric-efficiency and power-loss forms belong to the efficiency model (kinds 0 and 10)");
-    if (r.kind == 6 && r.technologyCode != 10)
-        n.Fail("CO2 rating data in discharge pressure are transcritical sets: technology code 10");
+    if ((r.kind == 6) != (r.technologyCode == 10))
+        n.Fail("CO2 rating data in discharge pressure, and only they, are transcritical sets: technology code 10");
+    if (n.Has("massFlowUnit") && r.kind != 4)
+        n["massFlowUnit"].Fail("a mass-flow unit belongs to vapour injection over the mass flow (kind 4)");
+    if (n.Has("motorLimit") && polynomial)
+        n["motorLimit"].Fail("the motor power limit belongs to the efficiency model (kinds 0 and 10)");
     if (r.kind == 1 && (r.units == RatingUnits::FahrenheitBtu || r.dewData))
         n.Fail("the absolute-temperature model takes kelvin and mid-point temperatures");
     return r;
@@ -306,6 +318,11 @@ void CheckRatingAndPhysics(const Node& n, const RatingDef& r, const PhysicsDef& 
         n.Fail("inverter data are generated for EN 12900 sets (kind 2)");
     if (!p.loadSteps.empty() && (p.speed || p.inverter))
         n.Fail("load steps and speed control are not combined");
+    // With bit 3 the model counts at most 3 K (5.6 K with vapour injection): data rated above
+    // that could never be read back.
+    const double cap = p.injection ? 5.6 : 3.0;
+    if ((r.optionWord & 8) && r.ratedSubcooling > cap)
+        n.Fail(fmt::format("with option bit 3 the rated subcooling is at most {} K", cap));
 }
 
 CompressorFamilyDef ReadCompressorFamily(const Node& n) {
@@ -349,6 +366,8 @@ CompressorFamilyDef ReadCompressorFamily(const Node& n) {
         for (const auto& other : f.models)
             if (other.name == d.name) m["name"].Fail(fmt::format("model \"{}\" is listed twice", d.name));
         d.carries = m.Text("carries", "");
+        if (d.carries.empty() && (m.Has("rating") || m.Has("physics") || m.Has("derivedFrom")))
+            m.Fail("a model rated in its own way says in \"carries\" which rating option it carries");
         if (auto r = m.Find("rating")) d.rating = ReadRating(*r, &f.rating);
         if (auto p = m.Find("physics")) d.physics = ReadModelPhysics(*p, f.physics);
         d.derivedFrom = m.Text("derivedFrom", "");
@@ -364,6 +383,11 @@ CompressorFamilyDef ReadCompressorFamily(const Node& n) {
             if (!sibling->derivedFrom.empty()) m["derivedFrom"].Fail("derive from a model with ratings of its own");
             if (m.Has("displacement") || d.rating || d.physics)
                 m.Fail("a derived model takes its displacement, rating and physics from its sibling");
+            if (d.powerFactor != 1.0 && (f.rating.kind == 0 || f.rating.kind == 10))
+                m["powerFactor"].Fail("the efficiency model gives the current from the power before the power "
+                                      "factor: derive with a capacity factor only");
+            if (d.capacityFactor == 1.0 && d.powerFactor == 1.0)
+                m.Fail("a derived model scales its sibling's ratings: give a capacity or power factor other than 1");
             // The record's factor tells the compressor model the displacement; the catalogue
             // states the same.
             d.displacement = sibling->displacement * DisplacementFactor(d.capacityFactor);

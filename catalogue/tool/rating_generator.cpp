@@ -341,7 +341,7 @@ GeneratedSet GenerateRatingSet(const RatingTarget& t, std::uint16_t index) {
                                                          ? ref.VapourEnthalpy(s.state.pd, kRatingGasCooler)
                                                          : ref.LiquidEnthalpy(s.state.pd, liquid)));
             out.maxPower = std::max(out.maxPower, s.phys.P);
-            out.maxCurrent = std::max(out.maxCurrent, s.phys.I);
+            out.maxCurrent = std::max(out.maxCurrent, s.phys.I * t.currentFactor);
             samples.push_back(s);
         }
     }
@@ -361,7 +361,7 @@ GeneratedSet GenerateRatingSet(const RatingTarget& t, std::uint16_t index) {
         const bool economisedData = kind == 3 || kind == 4;
         Q.push_back((economisedData ? s.phys.Q : s.Qplain) * capUnit);
         P.push_back((kind >= 10 ? s.phys.Pbase : s.phys.P) * powUnit);
-        I.push_back(kind >= 10 ? s.phys.Ibase : s.phys.I);
+        I.push_back((kind >= 10 ? s.phys.Ibase : s.phys.I) * t.currentFactor);
         H.push_back(s.phys.intermediateTemp);
         teF.push_back(Fahrenheit(s.state.teDew));
         tcF.push_back(Fahrenheit(s.state.tcDew));
@@ -428,7 +428,7 @@ GeneratedSet GenerateRatingSet(const RatingTarget& t, std::uint16_t index) {
                 rep.power = pf.worst_relative;
             }
             if (speedPoly && kind == 3) {
-                const SpeedPolynomialFit cf = speedFit([&](const Sample& s) { return s.phys.I; });
+                const SpeedPolynomialFit cf = speedFit([&](const Sample& s) { return s.phys.I * t.currentFactor; });
                 const SpeedPolynomialFit df = speedFit(
                     [&](const Sample& s) {
                         return fahrenheit ? Fahrenheit(s.phys.intermediateTemp) : s.phys.intermediateTemp;
@@ -658,7 +658,7 @@ GeneratedSet GenerateRatingSet(const RatingTarget& t, std::uint16_t index) {
             qi.push_back({x, s.base.Q, s.phys.Q});
             pi.push_back({x, s.base.P, s.phys.P});
             power.push_back(s.phys.P);
-            current.push_back(s.phys.I);
+            current.push_back(s.phys.I * t.currentFactor);
         }
         const InverterFit qf = FitInverterFunction(qi);
         const InverterFit pf = FitInverterFunction(pi);

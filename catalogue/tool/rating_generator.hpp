@@ -31,6 +31,9 @@ struct RatingTarget {
     const EnvelopeSetDef* envelope = nullptr;
     Trefrigerant* refrigerant = nullptr;
     int step = 0;  // 0 full load (set A), 1 set B, 2 set C
+    // The current of the data over the physical compressor's: a derived model's power factor,
+    // so that its current follows its power (the compressor record has no current factor).
+    double currentFactor = 1.0;
 
     // The rating model and physical description of this model (its own where it has them).
     const RatingDef& Rating() const { return family->RatingOf(*model); }

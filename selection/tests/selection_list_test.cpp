@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +145,16 @@ TEST_F(SelectionListTest, SnapshotsSurviveLaterEvaluationsUntilRecomputed) {
     EXPECT_EQ(list.valueText(list.items()[1], q::CoolingCapacity), "-");  // failed
     list.setUnits(UnitSystem::Imperial);
     EXPECT_EQ(list.valueText(list.items()[2], q::CoolingCapacity), "13.65");  // 4 kW in kBtu/h
+}
+
+// A quantity a valid point could not give (an isentropic efficiency whose end state cannot be
+// found) shows "-", as in the window's other views, never "nan".
+TEST_F(SelectionListTest, AQuantityThatIsNotAvailableShowsADash) {
+    models[0]->SetResult(q::IsentropicEfficiency, std::numeric_limits<double>::quiet_NaN());
+    Fill(nullptr);
+    EXPECT_EQ(list.valueText(list.items()[0], q::IsentropicEfficiency), "-");
+    EXPECT_EQ(list.valueText(list.items()[0], q::CoolingCapacity), "5.00");
+    EXPECT_EQ(list.numberText(q::IsentropicEfficiency, std::numeric_limits<double>::infinity()), "-");
 }
 
 TEST_F(SelectionListTest, FixedColumnsAndDefaultsFollowTheModeAndTheModels) {

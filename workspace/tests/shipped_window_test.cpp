@@ -288,6 +288,11 @@ TEST(ShippedFirstRunTest, EveryApplicationOpensOnAModelMeetingItsRequirementWith
         EXPECT_EQ(model->Status(), 0) << a.name << ": " << model->name << " " << driver.statusText();
         EXPECT_GE(model->Result(a.capacity), driver.conditions().capacity * 0.98) << a.name << ": " << model->name;
         EXPECT_NEAR(driver.conditions().capacity, 20.0, 1e-9) << a.name;
+        // and the range goes on: the largest candidate gives twice the requirement
+        double largest = 0;
+        for (const TCModel* candidate : driver.candidates())
+            if (candidate->Status() >= 0) largest = std::max(largest, candidate->Result(a.capacity));
+        EXPECT_GE(largest, 2 * driver.conditions().capacity) << a.name;
     }
 }
 
