@@ -535,6 +535,28 @@ int SelectModel(const GlobalOptions& global, const PointCommandOptions& options,
         }
         j["candidates"] = std::move(candidates);
         PrintJson(out, j);
+    } else if (format == Format::Tsv) {
+        // Every candidate a line, the chosen one marked, with every quantity (or the named ones).
+        const std::vector<QuantityColumn> all = ChooseColumns(options.columns, false, driver.candidates(), s.mode,
+                                                              s.units, driver.conditions());
+        TextTable table;
+        table.headings = {"Chosen", "Model", "Status"};
+        table.units = {"", "", ""};
+        table.rightAligned = {false, false, true};
+        for (const QuantityColumn& c : all) {
+            table.headings.push_back(c.heading);
+            table.units.push_back(c.unit);
+            table.rightAligned.push_back(true);
+        }
+        table.headings.push_back("Status text");
+        table.units.push_back("");
+        for (const TCModel* model : driver.candidates()) {
+            std::vector<std::string> row = {model == chosen ? "*" : "", model->name, std::to_string(model->Status())};
+            for (const QuantityColumn& c : all) row.push_back(ResultText(*model, c.code, s.units, s.mode));
+            row.push_back(statusWords(model->Status(), s.mode, false));
+            table.rows.push_back(std::move(row));
+        }
+        table.Print(out, format);
     } else {
         if (format == Format::Table) {
             PrintConditions(out, driver, s.units);
