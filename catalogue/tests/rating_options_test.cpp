@@ -11,7 +11,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -131,11 +130,14 @@ std::map<std::string, std::string> ReadmeOptions() {
     std::ifstream in(testing::kSourceFolder / ".." / ".." / "README.md");
     std::map<std::string, std::string> rows;
     bool inSection = false;
-    const std::regex row(R"(^\| ([^|]+?) \| `([^`]+)`)");
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("## ", 0) == 0) inSection = line == "## Rating options on the sample models";
-        std::smatch m;
-        if (inSection && std::regex_search(line, m, row)) rows[m[1]] = m[2];
+        if (!inSection || line.rfind("| ", 0) != 0) continue;
+        const std::size_t cell = line.find(" | `");
+        const std::size_t open = cell == std::string::npos ? cell : cell + 4;
+        const std::size_t close = open == std::string::npos ? open : line.find('`', open);
+        if (close == std::string::npos) continue;
+        rows[line.substr(2, cell - 2)] = line.substr(open, close - open);
     }
     return rows;
 }
