@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <memory>
@@ -17,7 +17,7 @@
 #include "unit.hpp"
 #include "units.hpp"
 #include "selection_fixture.hpp"
-#include "window_fixture.hpp"
+#include "report_fixture.hpp"
 
 namespace kelvra {
 namespace {
@@ -101,7 +101,7 @@ EnvelopePicture SquarePicture() {
 }
 
 QImage Paint(const EnvelopePicture& picture, QSize size = QSize(600, 400)) {
-    testing::TestApplication();
+    testing::GuiApplication();
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -47,6 +47,7 @@ struct EnvelopeSlot {
     bool present = false;  // the set has this envelope with both lines
     bool drawn = false;    // and the current suction conditions lie in its band
     std::string name;      // the envelope type's name
+    int typeKind = 0;      // the envelope type's kind (3, 4: liquid injection; 10: preliminary data)
     std::vector<EnvelopeXY> limit;     // left line: minimum evaporating temperature
     std::vector<EnvelopeXY> boundary;  // right line: maximum evaporating temperature
 };
@@ -57,6 +58,7 @@ struct EnvelopePicture {
     std::array<EnvelopeSlot, kEnvelopeLegendSlots> legend;
     std::optional<double> maxPowerX;            // slot 7: the evaporating temperature of its line
     std::vector<EnvelopeXY> extendedRegion;     // slot 8: a closed polygon; empty when absent
+    std::string extendedName;                   // slot 8: its envelope type's name
     std::optional<EnvelopeXY> operatingPoint;   // none when the evaluation gave no valid point
     std::optional<double> maxPressureY;         // condensing unit: saturation temperature, degC
     // The extent of the envelopes (the compressor's envelope bounds).
@@ -80,6 +82,9 @@ class EnvelopeGeometry {
     // until past xMax; y from yMin rounded down to a multiple of 10 up to yMax rounded down to
     // a multiple of 10 plus 10.
     EnvelopeGeometry(double xMin, double xMax, double yMin, double yMax, QSize area);
+    // The same axes in a given plot rectangle whose grid is `inset` smaller (a report chart:
+    // the width of "w" in its font).
+    EnvelopeGeometry(double xMin, double xMax, double yMin, double yMax, QRect plot, int inset);
 
     double xStart() const { return xStart_; }
     double xEnd() const { return xStart_ + columns_ * kXStep; }
@@ -101,6 +106,8 @@ class EnvelopeGeometry {
     bool insidePlot(QPointF pixel) const;
 
   private:
+    void setAxes(double xMin, double xMax, double yMin, double yMax);
+    int inset_ = kInset;
     double xStart_ = 0;
     int columns_ = 1;
     double yStart_ = 0;

@@ -109,7 +109,7 @@ bool EnvelopePicture::anyDrawn() const {
 // ---------------------------------------------------------------------------------------------
 // Geometry
 
-EnvelopeGeometry::EnvelopeGeometry(double xMin, double xMax, double yMin, double yMax, QSize area) {
+void EnvelopeGeometry::setAxes(double xMin, double xMax, double yMin, double yMax) {
     if (!std::isfinite(xMin) || !std::isfinite(xMax) || xMax < xMin) xMax = xMin = 0;
     if (!std::isfinite(yMin) || !std::isfinite(yMax) || yMax < yMin) yMax = yMin = 0;
     xStart_ = std::floor(xMin / kXStep) * kXStep;
@@ -117,7 +117,18 @@ EnvelopeGeometry::EnvelopeGeometry(double xMin, double xMax, double yMin, double
     yStart_ = std::floor(yMin / kYStep) * kYStep;
     const double yEnd = std::floor(yMax / kYStep) * kYStep + kYStep;
     rows_ = std::max(1, static_cast<int>(std::lround((yEnd - yStart_) / kYStep)));
+}
 
+EnvelopeGeometry::EnvelopeGeometry(double xMin, double xMax, double yMin, double yMax, QRect plot, int inset)
+    : inset_(std::max(0, inset)) {
+    setAxes(xMin, xMax, yMin, yMax);
+    plot_ = plot;
+    columnWidth_ = std::max(1, (plot.width() - inset_) / columns_);
+    rowHeight_ = std::max(1, (plot.height() - inset_) / rows_);
+}
+
+EnvelopeGeometry::EnvelopeGeometry(double xMin, double xMax, double yMin, double yMax, QSize area) {
+    setAxes(xMin, xMax, yMin, yMax);
     const int width = std::max(kInset + columns_, area.width() - kRightSpace);
     const int height = std::max(kInset + rows_, std::min(width, area.height() - kBottomSpace));
     plot_ = QRect(kLeft, kTop, width, height);
@@ -126,8 +137,8 @@ EnvelopeGeometry::EnvelopeGeometry(double xMin, double xMax, double yMin, double
 }
 
 QRect EnvelopeGeometry::gridRect() const {
-    const int left = plot_.left() + kInset / 2;
-    const int bottom = plot_.top() + plot_.height() - kInset / 2;
+    const int left = plot_.left() + inset_ / 2;
+    const int bottom = plot_.top() + plot_.height() - inset_ / 2;
     return QRect(left, bottom - rows_ * rowHeight_, columns_ * columnWidth_, rows_ * rowHeight_);
 }
 
@@ -218,6 +229,7 @@ bool BuildEnvelopePicture(TComp& compressor, const TCModel* unit,
         slot.present = true;
         slot.drawn = InBand(envelope->type, conditions);
         slot.name = envelope->type != nullptr ? envelope->type->name : std::string();
+        slot.typeKind = envelope->type != nullptr ? envelope->type->kind : 0;
         slot.limit = PlotLine(lines.LeftLine(), ref, envelope->pressureAxis);
         slot.boundary = PlotLine(lines.RightLine(), ref, envelope->pressureAxis);
         p.pressureAxis = p.pressureAxis || envelope->pressureAxis;
@@ -225,8 +237,10 @@ bool BuildEnvelopePicture(TComp& compressor, const TCModel* unit,
     if (const Tenvelope* power = set->SpecialLimitEnvelope(1); power && !power->LeftLine().empty())
         p.maxPowerX = OnRefrigerantBasis(ref, power->LeftLine().front()->basis,
                                          power->LeftLine().front()->x);
-    if (const Tenvelope* extended = set->SpecialLimitEnvelope(2))
+    if (const Tenvelope* extended = set->SpecialLimitEnvelope(2)) {
         p.extendedRegion = PlotLine(extended->LeftLine(), ref, extended->pressureAxis);
+        if (extended->type != nullptr) p.extendedName = extended->type->name;
+    }
     // The axes take in the special limits too: the extended region lies outside the envelopes
     // by its nature and would otherwise be cut off.
     for (const EnvelopeXY& xy : p.extendedRegion) {

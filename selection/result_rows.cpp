@@ -335,10 +335,9 @@ std::vector<MotorCodeLine> MotorCodeRows(const TdataStore& store, const TCModel&
             first = current;
             haveFirst = true;
         }
-        if (first != 0) {
-            const double ratio = current / first;
-            if (ratio != 0) row.ampFactor = fmt::format("{:.2f}", ratio);
-        }
+        // The factor against the first code; empty when it is not positive (a basis of 0 A or
+        // less on either side).
+        if (first > 0 && current > 0) row.ampFactor = fmt::format("{:.2f}", current / first);
         rows.push_back(std::move(row));
     }
     return rows;

@@ -1,0 +1,78 @@
+#pragma once
+
+// The pieces the two data-sheet layouts share (compressors and heat-pump compressors in
+// data_sheet.cpp, condensing units in data_sheet_unit.cpp). Private to the report layer.
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data_sheet.hpp"
+#include "model.hpp"
+#include "performance_table.hpp"
+#include "report_engine.hpp"
+
+namespace kelvra {
+
+class TComp;
+
+namespace sheet {
+
+QString Q(const std::string& text);
+
+// A value in the report's unit system with the quantity's decimals.
+std::string Number(QuantityCode code, UnitSystem units, double value);
+
+// Keeps a model's speed, load and results (and a condensing unit's compressor's) and gives
+// them back when it goes.
+class ModelState {
+  public:
+    explicit ModelState(TCModel& model);
+    ~ModelState();
+    ModelState(const ModelState&) = delete;
+    ModelState& operator=(const ModelState&) = delete;
+
+  private:
+    struct Kept {
+        TCModel* model;
+        std::int32_t speed, load;
+        ResultVector results;
+    };
+    std::vector<Kept> kept_;
+};
+
+// Starts a sheet page: watermark when the model reports preliminary data, the logo's place, the
+// frame and the title line (frequency, model, refrigerant). Returns the logo's rectangle.
+QRect StartPage(Treport& report, const TCModel& model, bool preliminary);
+
+// Prints the four quantity blocks of a filled performance table: for each quantity its caption,
+// the evaporating temperatures, and the printed rows (transcritical CO2: "Tgc" before the first
+// row at or above the critical temperature). Rows that would pass the footer go on a new page
+// under the title line. `blankBefore` starts each block with an empty line (condensing units);
+// returns the line of the last rule.
+int PrintTableBlocks(Treport& report, const TTableObject& table, const std::vector<QuantityCode>& quantities,
+                     UnitSystem units, ActivityMode mode, const OperatingConditions& conditions,
+                     double criticalTemperature, bool blankBefore, const std::function<void()>& continuation);
+
+// Page 2 items: heading caption at `captionX`, text at `textX`, each line checked against the
+// footer.
+void PrintItems(Treport& report, const std::vector<std::pair<std::string, std::string>>& items, double captionX,
+                double textX, const std::function<void()>& continuation, bool wrapText = false);
+
+// The model's technical data ('M', 'E') or accessories ('I', 'O') as caption and text.
+std::vector<std::pair<std::string, std::string>> Items(const TdataStore& store, const TCModel& model, char letter);
+
+// Accessories: included and optional, each under its heading (in capitals).
+void PrintAccessories(Treport& report, const TdataStore& store, const TCModel& model, double captionX,
+                      double textX, const std::function<void()>& continuation, bool wrapOptional);
+
+// The motor-code block: title, rule, column headers and one line a code.
+void PrintMotorCodes(Treport& report, const TdataStore& store, const TCModel& model,
+                     const std::function<void()>& continuation);
+
+// The footer at 8 points and the logo.
+void FinishPage(Treport& report, const QRect& logo);
+
+}  // namespace sheet
+}  // namespace kelvra

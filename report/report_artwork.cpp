@@ -1,0 +1,58 @@
+#include "report_artwork.hpp"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+namespace kelvra {
+
+void PaintBrandLogo(QPainter& painter, const QRect& box) {
+    if (box.width() <= 0 || box.height() <= 0) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const double radius = box.height() * 0.18;
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(box), radius, radius);
+    painter.fillPath(outline, QColor(0x1F, 0x4E, 0x79));
+    // a snowflake-like mark at the left: three crossing bars
+    const QPointF centre(box.left() + box.height() * 0.55, box.center().y());
+    const double arm = box.height() * 0.32;
+    painter.setPen(QPen(QColor(0xD0, 0xF0, 0xFF), std::max(1.0, box.height() * 0.06), Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 3; ++i) {
+        const double a = i * M_PI / 3.0;
+        painter.drawLine(centre + QPointF(std::cos(a) * arm, std::sin(a) * arm),
+                         centre - QPointF(std::cos(a) * arm, std::sin(a) * arm));
+    }
+    // the word mark
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(std::max(1, static_cast<int>(box.height() * 0.5)));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    const QRectF words(box.left() + box.height() * 1.05, box.top(), box.width() - box.height() * 1.15, box.height());
+    painter.drawText(words, Qt::AlignVCenter | Qt::AlignLeft, "KELVRA");
+    painter.restore();
+}
+
+void PaintPreliminaryWatermark(QPainter& painter, const QRect& square, const QString& text) {
+    if (square.width() <= 0 || square.height() <= 0 || text.isEmpty()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(100);
+    const double diagonal = std::hypot(square.width(), square.height());
+    const double width = QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+    font.setPixelSize(std::max(1, static_cast<int>(100 * 0.8 * diagonal / std::max(1.0, width))));
+    painter.setFont(font);
+    painter.setPen(QColor(0xD8, 0xD8, 0xD8));
+    painter.translate(square.center());
+    painter.rotate(-std::atan2(square.height(), square.width()) * 180.0 / M_PI);
+    const QFontMetricsF metrics(font, painter.device());
+    painter.drawText(QPointF(-metrics.horizontalAdvance(text) / 2, metrics.ascent() / 2), text);
+    painter.restore();
+}
+
+}  // namespace kelvra

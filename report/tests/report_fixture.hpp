@@ -1,0 +1,43 @@
+#pragma once
+// What the report tests share: the application object of the offscreen platform (fonts and the
+// PDF writer need one) and the shipped product database beside the programs.
+
+#include <QGuiApplication>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "compressor.hpp"
+#include "data_store.hpp"
+#include "property_library.hpp"
+
+namespace kelvra::testing {
+
+// The application of a report test program, made on first use and never destroyed.
+inline QGuiApplication& GuiApplication() {
+    static int argc = 1;
+    static char name[] = "kelvra_report_test";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* application = new QGuiApplication(argc, argv);
+    return *application;
+}
+
+// The shipped product database (build/bin/data), loaded once per program with its property
+// libraries.
+inline TdataStore& ShippedStore() {
+    static const LoadedPropertyLibraries libraries = LoadPropertyLibraries();
+    static TdataStore* store =
+        new TdataStore(DatabaseSources{std::filesystem::path(InstallationFolder()) / "data", nullptr});
+    (void)libraries;
+    return *store;
+}
+
+// A shipped compressor record by model, refrigerant and supply number.
+inline TComp* ShippedCompressor(std::string_view model, std::string_view refrigerant, int supply = 1) {
+    for (const auto& c : ShippedStore().Compressors())
+        if (c->name == model && c->refrigerant->name == refrigerant && c->supply != nullptr && c->supply->id == supply)
+            return c.get();
+    return nullptr;
+}
+
+}  // namespace kelvra::testing
