@@ -2,6 +2,7 @@
 // database, so that the pictures in the README always show what the program shows.
 //
 //   kelvra-screenshots <output folder> [picture name ...]
+//   kelvra-screenshots --pdf <file.pdf> <output folder>   (each page of a PDF as "<stem>-<page>.png")
 //
 // Without names every picture is made. The main window is built in a fresh temporary user
 // folder (no settings of the person running it leak in), the operating point is set through the
@@ -10,6 +11,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPdfDocument>
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -267,6 +272,30 @@ std::vector<Shot> Shots() {
     return shots;
 }
 
+// Each page of a PDF as a PNG of 1240 pixels across (150 dpi on A4), "<stem>-<page>.png".
+bool RenderPdfPages(const QString& pdf, const QString& folder) {
+    QPdfDocument document;
+    if (document.load(pdf) != QPdfDocument::Error::None || !QDir().mkpath(folder)) {
+        std::fprintf(stderr, "cannot read %s\n", pdf.toLocal8Bit().constData());
+        return false;
+    }
+    const QString stem = QFileInfo(pdf).completeBaseName();
+    for (int page = 0; page < document.pageCount(); ++page) {
+        const QSizeF points = document.pagePointSize(page);
+        const QSize size(1240, static_cast<int>(1240 * points.height() / points.width()));
+        QImage image = document.render(page, size);
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        const QString file = folder + "/" + stem + "-" + QString::number(page + 1) + ".png";
+        if (!flat.save(file)) return false;
+        std::printf("%s\n", file.toLocal8Bit().constData());
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -278,6 +307,13 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: kelvra-screenshots <output folder> [picture name ...]\n");
         return 2;
+    }
+    if (std::string(argv[1]) == "--pdf") {
+        if (argc != 4) {
+            std::fprintf(stderr, "usage: kelvra-screenshots --pdf <file.pdf> <output folder>\n");
+            return 2;
+        }
+        return RenderPdfPages(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3])) ? 0 : 1;
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
     if (!QDir().mkpath(output)) {

@@ -82,9 +82,15 @@ int PrintTableBlocks(Treport& report, const TTableObject& table, const std::vect
     std::vector<double> rowValues;
     for (const auto& row : table.Rows()) rowValues.push_back(row->Value());
     const std::vector<std::size_t> printed = PrintedTableRows(rowValues);
+    // Transcritical CO2 only: its rows at and above the critical temperature are gas-cooler
+    // outlet temperatures.
+    const bool gasCoolerRows = criticalTemperature > 0;
     const double critical = ToDisplay(q::CondensingTemp, units, criticalTemperature);
     int lastRule = report.line();
     (void)g0;
+    // Lines as high as 7-point text.
+    report.setFont(7);
+    report.setLineHeight(report.textHeight());
     for (const QuantityCode code : quantities) {
         report.setFont(8, true);
         if (blankBefore) report.skipLines(1);
@@ -106,8 +112,8 @@ int PrintTableBlocks(Treport& report, const TTableObject& table, const std::vect
         bool tgcPrinted = false;
         for (const std::size_t r : printed) {
             const TrowObj& row = *table.Rows()[r];
-            if (critical > 0 && !tgcPrinted && row.Value() >= critical - 1e-9) {
-                report.ensureRoom(3, continuation);
+            if (gasCoolerRows && !tgcPrinted && row.Value() >= critical - 1e-9) {
+                report.ensureRoom(4, continuation);
                 report.setFont(12, true);
                 report.text(0.5, TextAlign::Right, "Tgc");
                 report.setFont(8);
@@ -208,6 +214,18 @@ void PrintMotorCodes(Treport& report, const TdataStore& store, const TCModel& mo
         report.textOnLine(4.1, TextAlign::Left, Q(row.directOnLine));
         report.textOnLine(5, TextAlign::Left, Q(row.ampFactor));
     }
+}
+
+void TableCornerLabel(Treport& report, int top, const std::string& label, const std::string& unit) {
+    // In the column of the row values, under the table's first rule: the axis and its unit.
+    const int keep = report.line();
+    report.setFont(7, true);
+    report.setLine(top + report.grid().lineHeight / 5);
+    report.textAt(report.grid().TextLeft(0.56, report.textWidth(Q(label)), TextAlign::Right), report.line(), Q(label));
+    report.textAt(report.grid().TextLeft(0.56, report.textWidth(Q(unit)), TextAlign::Right),
+                  report.line() + report.textHeight() * 6 / 5, Q(unit));
+    report.setFont(8);
+    report.setLine(keep);
 }
 
 void FinishPage(Treport& report, const QRect& logo) {
@@ -357,10 +375,10 @@ void CompressorSheet(Treport& report, const TdataStore& store, const DataSheetRe
     report.newPage(ReportPageKind::DataSheet);
     const QRect logo1 = StartPage(report, model, preliminary);
     const auto continuation = [&report, &model, preliminary]() {
-        const QRect logo = StartPage(report, model, preliminary);
-        FinishPage(report, logo);
+        StartPage(report, model, preliminary);
         report.setFont(8);
     };
+    report.setPageEnd([&report, logo1]() { FinishPage(report, logo1); });
     const ReportGrid& g = report.grid();
     // the envelope chart
     const bool pdf = report.toPdf();
@@ -402,7 +420,9 @@ void CompressorSheet(Treport& report, const TdataStore& store, const DataSheetRe
     definition.unitSystem = units;
     TTableObject table(definition, true);
     model.FillTable(table, c, request.mode, units);
+    (void)conditionsLine;
     const int tableTop = report.line();
+    TableCornerLabel(report, tableTop, Text("lblCond", "Condensing"), UnitLabel(q::CondensingTemp, units));
     report.frameLine();
     const std::vector<QuantityCode> quantities = {
         request.mode == ActivityMode::HeatPumpCompressors ? q::HeatingCapacity : q::CoolingCapacity, q::PowerInput,
@@ -419,17 +439,6 @@ void CompressorSheet(Treport& report, const TdataStore& store, const DataSheetRe
     }
     report.skipLines(1);
     if (preliminary) report.text(2, TextAlign::Right, Q(Text("strPrelimData", "Preliminary data")));
-    // the label at the table's top left
-    {
-        const int keep = report.line();
-        report.setLine(conditionsLine + g.lineHeight * 2 / 10);
-        report.setFont(11, true);
-        report.text(0.5, TextAlign::Right, Q(Text("lblCond", "Condensing")));
-        report.setLine(report.line() - g.lineHeight + g.lineHeight * 4 / 10 + report.textHeight());
-        report.text(0.5, TextAlign::Right, Q(UnitLabel(q::CondensingTemp, units)));
-        report.setFont(8);
-        report.setLine(keep);
-    }
     FinishPage(report, logo1);
 
     // --- page 2 ---
@@ -438,11 +447,11 @@ void CompressorSheet(Treport& report, const TdataStore& store, const DataSheetRe
     report.setFont(8);
     report.setLineHeight(report.textHeight());
     const auto continuation2 = [&report, &model, preliminary]() {
-        const QRect logo = StartPage(report, model, preliminary);
-        FinishPage(report, logo);
+        StartPage(report, model, preliminary);
         report.setFont(8);
         report.setLineHeight(report.textHeight());
     };
+    report.setPageEnd([&report, logo2]() { FinishPage(report, logo2); });
     report.skipLines(2);
     if (const TFamily* family = store.FindFamily(compressor != nullptr ? compressor->familyNumber : 0, 'C')) {
         report.setFont(10, true);
@@ -474,6 +483,7 @@ void CompressorSheet(Treport& report, const TdataStore& store, const DataSheetRe
     report.skipLines(1);
     PrintMotorCodes(report, store, model, continuation2);
     FinishPage(report, logo2);
+    report.setPageEnd({});
 }
 
 }  // namespace

@@ -71,6 +71,10 @@ void PrintAccessories(Treport& report, const TdataStore& store, const TCModel& m
 void PrintMotorCodes(Treport& report, const TdataStore& store, const TCModel& model,
                      const std::function<void()>& continuation);
 
+// The label of the rows' axis (condensing or ambient temperature and its unit) at the table's
+// top left, beside the first block's caption.
+void TableCornerLabel(Treport& report, int top, const std::string& label, const std::string& unit);
+
 // The footer at 8 points and the logo.
 void FinishPage(Treport& report, const QRect& logo);
 

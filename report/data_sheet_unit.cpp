@@ -30,10 +30,10 @@ void PaintUnitSheet(Treport& report, const TdataStore& store, const DataSheetReq
     report.newPage(ReportPageKind::DataSheet);
     const QRect logo1 = StartPage(report, model, preliminary);
     const auto continuation = [&report, &model, preliminary]() {
-        const QRect logo = StartPage(report, model, preliminary);
-        FinishPage(report, logo);
+        StartPage(report, model, preliminary);
         report.setFont(8);
     };
+    report.setPageEnd([&report, logo1]() { FinishPage(report, logo1); });
     const ReportGrid& g = report.grid();
     ModelState kept(model);
     report.skipLines(3);
@@ -55,7 +55,9 @@ void PaintUnitSheet(Treport& report, const TdataStore& store, const DataSheetReq
     definition.unitSystem = units;
     TTableObject table(definition, true);
     model.FillTable(table, c, ActivityMode::CondensingUnits, units);
+    (void)conditionsLine;
     const int tableTop = report.line();
+    TableCornerLabel(report, tableTop, Text("strAMB", "Ambient"), UnitLabel(q::CondensingTemp, units));
     report.frameLine();
     const int startPage = report.pageNumber();
     const int lastRule = PrintTableBlocks(report, table, {q::CoolingCapacity, q::PowerInput, q::Current, q::MassFlow},
@@ -67,16 +69,6 @@ void PaintUnitSheet(Treport& report, const TdataStore& store, const DataSheetReq
     }
     report.skipLines(1);
     if (preliminary) report.text(2, TextAlign::Left, Q(Text("strPrelimData", "Preliminary data")));
-    {
-        const int keep = report.line();
-        report.setLine(conditionsLine + g.lineHeight * 2 / 10);
-        report.setFont(11, true);
-        report.text(0.5, TextAlign::Right, Q(Text("strAMB", "Ambient")));
-        report.setLine(report.line() - g.lineHeight + g.lineHeight * 4 / 10 + report.textHeight());
-        report.text(0.5, TextAlign::Right, Q(UnitLabel(q::CondensingTemp, units)));
-        report.setFont(8);
-        report.setLine(keep);
-    }
     FinishPage(report, logo1);
 
     // --- page 2 ---
@@ -85,11 +77,11 @@ void PaintUnitSheet(Treport& report, const TdataStore& store, const DataSheetReq
     report.setFont(8);
     report.setLineHeight(report.textHeight());
     const auto continuation2 = [&report, &model, preliminary]() {
-        const QRect logo = StartPage(report, model, preliminary);
-        FinishPage(report, logo);
+        StartPage(report, model, preliminary);
         report.setFont(8);
         report.setLineHeight(report.textHeight());
     };
+    report.setPageEnd([&report, logo2]() { FinishPage(report, logo2); });
     report.skipLines(2);
     const int familyCode = unit != nullptr ? unit->familyNumber : 0;
     if (const TFamily* family = store.FindFamily(familyCode, 'U')) {
@@ -125,6 +117,7 @@ void PaintUnitSheet(Treport& report, const TdataStore& store, const DataSheetReq
     report.skipLines(1);
     PrintMotorCodes(report, store, model, continuation2);
     FinishPage(report, logo2);
+    report.setPageEnd({});
 }
 
 }  // namespace kelvra

@@ -249,6 +249,7 @@ bool Treport::ensureRoom(double lines, const std::function<void()>& continuation
     if (fits(lines)) return false;
     const QFont font = painter_.font();
     const int lineHeight = grid_.lineHeight;
+    if (pageEnd_) pageEnd_();
     newPage(kind_);
     if (continuation) continuation();
     painter_.setFont(font);

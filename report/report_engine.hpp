@@ -132,9 +132,12 @@ class Treport {
 
     // Whether `lines` more lines fit above the footer from the current line.
     bool fits(double lines) const;
-    // Starts a new page of the same kind when `lines` more lines do not fit, calling
-    // `continuation` to draw what heads a continued page. True when a page was started.
+    // Starts a new page of the same kind when `lines` more lines do not fit: first the page end
+    // (setPageEnd) is drawn on the page left, then `continuation` heads the new page. True when
+    // a page was started.
     bool ensureRoom(double lines, const std::function<void()>& continuation);
+    // What closes every page a report leaves for a continuation page (its footer and logo).
+    void setPageEnd(std::function<void()> pageEnd) { pageEnd_ = std::move(pageEnd); }
 
     // Every text placed so far, page by page.
     const std::vector<PlacedText>& placed() const { return placed_; }
@@ -158,6 +161,7 @@ class Treport {
     int page_ = 0;
     int line_ = 0;
     std::vector<PlacedText> placed_;
+    std::function<void()> pageEnd_;
 };
 
 }  // namespace kelvra

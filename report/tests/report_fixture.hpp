@@ -9,6 +9,7 @@
 
 #include "compressor.hpp"
 #include "data_store.hpp"
+#include "language_table.hpp"
 #include "property_library.hpp"
 
 namespace kelvra::testing {
@@ -26,8 +27,13 @@ inline QGuiApplication& GuiApplication() {
 // libraries.
 inline TdataStore& ShippedStore() {
     static const LoadedPropertyLibraries libraries = LoadPropertyLibraries();
-    static TdataStore* store =
-        new TdataStore(DatabaseSources{std::filesystem::path(InstallationFolder()) / "data", nullptr});
+    static TdataStore* store = [] {
+        const std::filesystem::path installation(InstallationFolder());
+        auto* s = new TdataStore(DatabaseSources{installation / "data", nullptr});
+        LoadLanguage(installation / std::string(kDefaultLanguageFile), installation / "data" / std::string(kProductTextsFile));
+        s->ApplyLanguage();
+        return s;
+    }();
     (void)libraries;
     return *store;
 }
