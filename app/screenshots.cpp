@@ -27,7 +27,10 @@
 #include <string>
 #include <vector>
 
+#include "data_sheet.hpp"
 #include "data_store.hpp"
+#include "report_engine.hpp"
+#include "report_frame.hpp"
 #include "main_window.hpp"
 #include "refrigerant.hpp"
 #include "startup_choices.hpp"
@@ -268,18 +271,52 @@ std::vector<Shot> Shots() {
                          return nullptr;
                      },
                      kelvra::StartupApplication::AirConditioning});
+    shots.push_back({"report-tab", [](TfrmActivity& window) -> QWidget* {
+                         // the data sheet of the first-run refrigeration choice, written and shown
+                         SetPoint(window, "R404A", -10, 45, 10);
+                         ShowTab(window, "Report");
+                         kelvra::TframeReport* frame = window.reportFrame();
+                         static QTemporaryDir folder;
+                         frame->setSavePathAsker([](const QString&, const QString& name) {
+                             return folder.filePath(name + ".pdf");
+                         });
+                         frame->setFileOpener([](const QUrl&) {});
+                         frame->chooseOutput(kelvra::ReportOutput::Pdf);
+                         frame->okClick();
+                         Settle();
+                         return nullptr;
+                     }});
     // Further pictures are added here, one entry each.
     return shots;
 }
 
+// Data sheets written by the report layer, each page a picture "<name>-<page>.png".
+struct SheetShot {
+    std::string name;
+    const char* model;
+    const char* refrigerant;
+    kelvra::ActivityMode mode;
+    bool en;
+    kelvra::UnitSystem units;
+};
+
+std::vector<SheetShot> SheetShots() {
+    using kelvra::ActivityMode;
+    using kelvra::UnitSystem;
+    return {{"datasheet-scroll-en", "KSR-030", "R404A", ActivityMode::Compressors, true, UnitSystem::SI},
+            {"datasheet-ari-imperial", "KSH-434", "R404A", ActivityMode::Compressors, false, UnitSystem::Imperial},
+            {"datasheet-co2", "KCO-6", "R744", ActivityMode::Compressors, true, UnitSystem::SI},
+            {"datasheet-unit", "KCU-050", "R404A", ActivityMode::CondensingUnits, true, UnitSystem::SI}};
+}
+
 // Each page of a PDF as a PNG of 1240 pixels across (150 dpi on A4), "<stem>-<page>.png".
-bool RenderPdfPages(const QString& pdf, const QString& folder) {
+bool RenderPdfPages(const QString& pdf, const QString& folder, QString stem = {}) {
     QPdfDocument document;
     if (document.load(pdf) != QPdfDocument::Error::None || !QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot read %s\n", pdf.toLocal8Bit().constData());
         return false;
     }
-    const QString stem = QFileInfo(pdf).completeBaseName();
+    if (stem.isEmpty()) stem = QFileInfo(pdf).completeBaseName();
     for (int page = 0; page < document.pageCount(); ++page) {
         const QSizeF points = document.pagePointSize(page);
         const QSize size(1240, static_cast<int>(1240 * points.height() / points.width()));
@@ -365,6 +402,43 @@ int main(int argc, char** argv) {
         }
         if (target != window.get()) target->close();
         window->hide();
+    }
+
+    // the data sheets, on the database the windows use
+    QTemporaryDir user;
+    kelvra::WorkspaceFolders folders = kelvra::DefaultWorkspaceFolders();
+    folders.user = user.path().toStdString();
+    for (const SheetShot& sheet : SheetShots()) {
+        if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), sheet.name) == wanted.end()) continue;
+        TfrmActivity window(folders);
+        window.show();
+        Settle();
+        const kelvra::TdataStore& store = window.driver()->store();
+        kelvra::TCModel* model = nullptr;
+        const auto match = [&](const kelvra::TCModel& m) { return m.name == sheet.model && m.refrigerant->name == sheet.refrigerant; };
+        for (const auto& c : store.Compressors())
+            if (model == nullptr && match(*c)) model = c.get();
+        for (const auto& u : store.CondensingUnits())
+            if (model == nullptr && match(*u)) model = u.get();
+        if (model == nullptr) {
+            std::fprintf(stderr, "no model %s\n", sheet.model);
+            ++failures;
+            continue;
+        }
+        kelvra::DataSheetRequest request;
+        request.model = model;
+        request.mode = sheet.mode;
+        request.en = sheet.en;
+        request.units = sheet.units;
+        request.conditions = window.driver()->conditions();
+        kelvra::Treport report;
+        const QString pdf = QDir(user.path()).filePath(QString::fromStdString(sheet.name) + ".pdf");
+        if (!kelvra::ReportDataSheet(report, store, request, pdf.toStdString()) ||
+            !RenderPdfPages(pdf, output, QString::fromStdString(sheet.name))) {
+            std::fprintf(stderr, "could not write %s: %s\n", sheet.name.c_str(), report.error().c_str());
+            ++failures;
+        }
+        window.hide();
     }
     return failures == 0 ? 0 : 1;
 }

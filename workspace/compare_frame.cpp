@@ -403,18 +403,17 @@ void TframeCompare::btnExcelClick() {
     const SelectionList* l = list();
     if (l == nullptr) return;
     QString path;
+    const QString folder = outputFolder_ != nullptr ? outputFolder_->folder() : QString();
     if (savePathAsker_) {
-        path = savePathAsker_(outputFolder_);
+        path = savePathAsker_(folder);
     } else {
-        QFileDialog dialog(this, Caption("btnExcel", "Output to spreadsheet"), outputFolder_,
-                           "*.XLS");
+        QFileDialog dialog(this, Caption("btnExcel", "Output to spreadsheet"), folder, "*.XLS");
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix("XLS");
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             path = dialog.selectedFiles().front();
     }
     if (path.isEmpty()) return;
-    outputFolder_ = QFileInfo(path).absolutePath();
     ListSheetHeader header;
     header.versionLabel = driver_->store().VersionLabel();
     header.date = QLocale::c().toString(QDate::currentDate(), "d MMMM yyyy").toStdString();
@@ -422,7 +421,12 @@ void TframeCompare::btnExcelClick() {
     header.vapourOutletGiven = driver_->conditions().economiserMode != 0;
     const IoStatus status =
         WriteSelectionListSheet(std::filesystem::path(path.toStdString()), *l, header);
-    if (!status && callbacks_.showError) callbacks_.showError(Q(status.FullText()));
+    if (!status) {
+        if (callbacks_.showError) callbacks_.showError(Q(status.FullText()));
+        return;
+    }
+    // the next dialog opens where this file went
+    if (outputFolder_ != nullptr) outputFolder_->wrote(path);
 }
 
 }  // namespace kelvra

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "output_folder.hpp"
 #include "selection_list.hpp"
 
 class QDialog;
@@ -47,8 +48,8 @@ class TframeCompare : public QWidget {
     void attach(SelectionDriver* driver, Callbacks callbacks);
     void setDialogRunner(DialogRunner runner) { dialogRunner_ = std::move(runner); }
     void setSavePathAsker(SavePathAsker asker) { savePathAsker_ = std::move(asker); }
-    // The folder the save dialog opens in.
-    void setOutputFolder(const QString& folder) { outputFolder_ = folder; }
+    // The folder the save dialog opens in, shared with the Report tab (not owned).
+    void setOutputFolder(OutputFolder* folder) { outputFolder_ = folder; }
 
     // Paints the list (the driver's listChanged).
     void showList();
@@ -88,7 +89,7 @@ class TframeCompare : public QWidget {
     Callbacks callbacks_;
     DialogRunner dialogRunner_;
     SavePathAsker savePathAsker_;
-    QString outputFolder_;
+    OutputFolder* outputFolder_ = nullptr;
 
     QPushButton* btnPrevious_ = nullptr;
     QPushButton* btnNext_ = nullptr;

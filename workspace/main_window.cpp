@@ -47,6 +47,7 @@
 #include "conditions_form.hpp"
 #include "conditions_panel.hpp"
 #include "compare_frame.hpp"
+#include "report_frame.hpp"
 #include "envelope_frame.hpp"
 #include "heat_pump.hpp"
 #include "heat_pump_diagram.hpp"
@@ -147,6 +148,16 @@ void TfrmActivity::FormCreate() {
                            [this](const std::string& hint) { setNavigationHint(hint); },
                            [this](ModelStatus code) { showModelStatus(code); },
                            [this](const QString& text) { notifyError(text); }});
+    frameReport_->setErrorNotice([this](const QString& text) { notifyError(text); });
+    frameReport_->attach(driver_.get(), &outputFolder_, [this]() {
+        ReportContext context;
+        context.pdfFont = settings_.dealer.pdfFont;
+        context.printFont = settings_.dealer.printFont;
+        context.dealer = settings_.dealer;
+        context.project = details_;
+        context.versionLabel = store_->VersionLabel();
+        return context;
+    });
 
     const SettingsLoad load = LoadSettingsFile(settingsPath(), kDefaultHelpFile);
     if (!load.status) notifyError(Q(load.status.FullText()));

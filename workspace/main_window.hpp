@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "output_folder.hpp"
 #include "project_details.hpp"
 #include "project_file.hpp"
 #include "selection_driver.hpp"
@@ -92,6 +93,7 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     using UrlOpener = std::function<bool(const QUrl& url)>;
     void setUrlOpener(UrlOpener opener) { urlOpener_ = std::move(opener); }
     const ProjectDetails& projectDetails() const { return details_; }
+    class TframeReport* reportFrame() const { return frameReport_; }
     const Settings& settings() const { return settings_; }
     // Pages of the preferences window, in their order.
     enum class PreferencesPage { Tables = 0, User = 1, Language = 2, Units = 3 };
@@ -287,6 +289,9 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
 
     // the selection list tab
     class TframeCompare* frameCompare_ = nullptr;
+    class TframeReport* frameReport_ = nullptr;
+    // Where the save dialogs of the Report and Selection List tabs open.
+    OutputFolder outputFolder_;
 };
 
 }  // namespace kelvra

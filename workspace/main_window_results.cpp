@@ -22,6 +22,9 @@
 #include "heat_pump_diagram.hpp"
 #include "language_table.hpp"
 #include "main_window.hpp"
+
+#include "report_frame.hpp"
+#include "table_frame.hpp"
 #include "qt_text.hpp"
 #include "range_edit.hpp"
 #include "result_rows.hpp"
@@ -103,6 +106,11 @@ void TfrmActivity::showSelectedModel(const SelectionDriver& driver) {
     if (pgResults_->currentIndex() == drawingTab_) paintDrawing();
     refreshTable();
     showEnvelope();
+    if (frameReport_ != nullptr) {
+        frameReport_->refresh();
+        const TTableObject* table = frameTable_ != nullptr ? frameTable_->table() : nullptr;
+        frameReport_->setTableComputed(table != nullptr && table->Computed());
+    }
 }
 
 void TfrmActivity::paintTitle() {

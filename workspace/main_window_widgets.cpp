@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "compare_frame.hpp"
+#include "report_frame.hpp"
 #include "conditions_form.hpp"
 #include "conditions_panel.hpp"
 #include "data_store.hpp"
@@ -273,9 +274,10 @@ void TfrmActivity::buildWidgets() {
     drawingTab_ = pgResults_->addTab(drawingPage, T("tabDrawing", "Drawing"));
 
     frameCompare_ = new TframeCompare(pgResults_);
-    frameCompare_->setOutputFolder(Q(folders_.user.string()));
+    frameCompare_->setOutputFolder(&outputFolder_);
     pgResults_->addTab(frameCompare_, T("tabSelList", "Selection List"));
-    pgResults_->addTab(notYet("report"), T("tabReport", "Report"));
+    frameReport_ = new TframeReport(pgResults_);
+    pgResults_->addTab(frameReport_, T("tabReport", "Report"));
     pgResults_->addTab(gridPage(techGrid_, lblNoTechData_, "techGrid", "lblNoTechData",
                                 T("lblNoTechData", "No technical data available")),
                        T("tabTechData", "Tech Data"));
