@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
@@ -283,7 +284,11 @@ std::vector<Shot> Shots() {
                          frame->setFileOpener([](const QUrl&) {});
                          frame->chooseOutput(kelvra::ReportOutput::Pdf);
                          frame->okClick();
-                         Settle();
+                         // the preview renders its pages in the background
+                         for (int i = 0; i < 40; ++i) {
+                             Settle();
+                             QThread::msleep(25);
+                         }
                          return nullptr;
                      }});
     // Further pictures are added here, one entry each.
