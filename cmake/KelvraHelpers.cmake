@@ -1,3 +1,10 @@
+# The environment of every test: the offscreen platform; with the sanitizers, the suppressions of
+# the system libraries' own lifetime allocations.
+set(KELVRA_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+if(KELVRA_SANITIZE)
+  list(APPEND KELVRA_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
+endif()
+
 # kelvra_add_test(NAME target SOURCES ... LIBS ...)
 # Builds one GoogleTest program and registers its tests with CTest.
 function(kelvra_add_test)
@@ -8,7 +15,7 @@ function(kelvra_add_test)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE KELVRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${KELVRA_TEST_ENVIRONMENT}")
 endfunction()
 
 # kelvra_embed_text(OUTPUT file.cpp NAMESPACE ns FUNCTION fn FILES ...)

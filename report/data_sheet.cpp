@@ -76,7 +76,6 @@ QRect StartPage(Treport& report, const TCModel& model, bool preliminary) {
 int PrintTableBlocks(Treport& report, const TTableObject& table, const std::vector<QuantityCode>& quantities,
                      UnitSystem units, ActivityMode mode, const OperatingConditions& conditions,
                      double criticalTemperature, bool blankBefore, const std::function<void()>& continuation) {
-    const ReportGrid& g0 = report.grid();
     const int columns = table.ColumnCount();
     const auto columnX = [columns](int i) { return 5.9 - (columns - i) * 5.5 / columns; };  // i from 1
     std::vector<double> rowValues;
@@ -86,41 +85,67 @@ int PrintTableBlocks(Treport& report, const TTableObject& table, const std::vect
     // outlet temperatures.
     const bool gasCoolerRows = criticalTemperature > 0;
     const double critical = ToDisplay(q::CondensingTemp, units, criticalTemperature);
+    // The frame's vertical lines, page by page: from the top of the table's part on the page to
+    // its last rule.
+    int segmentTop = report.line();
     int lastRule = report.line();
-    (void)g0;
+    const auto verticals = [&report, &segmentTop, &lastRule]() {
+        const ReportGrid& g = report.grid();
+        if (lastRule <= segmentTop) return;
+        report.vLine(g.leftMargin, segmentTop, lastRule);
+        report.vLine(g.X(0.6), segmentTop, lastRule);
+        report.vLine(g.FrameRight(), segmentTop, lastRule);
+    };
     // Lines as high as 7-point text.
     report.setFont(7);
     report.setLineHeight(report.textHeight());
     for (const QuantityCode code : quantities) {
-        report.setFont(8, true);
-        if (blankBefore) report.skipLines(1);
-        report.ensureRoom(4, continuation);
-        report.skipLines(0.8);
         const std::string unit = UnitLabel(code, units);
-        report.text(3, TextAlign::Centre,
-                    Q(QuantityHeading(code, units, mode, conditions) + (unit.empty() ? "" : ", " + unit)));
-        report.setFont(8);
-        report.skipLines(1.0 / 3);
-        for (int i = 1; i <= columns; ++i)
-            report.textAt(report.grid().TextLeft(columnX(i), report.textWidth(Q(TableColumnHeading(table.ColumnValue(i - 1)))),
-                                                 TextAlign::Right),
-                          report.line(), Q(TableColumnHeading(table.ColumnValue(i - 1))));
-        report.skipLines(1);
-        report.hLine(report.grid().leftMargin, report.grid().FrameRight(),
-                     report.line() - report.grid().lineHeight + report.textHeight() + report.textHeight() / 6);
-        report.skipLines(1.0 / 3);
+        const QString caption = Q(QuantityHeading(code, units, mode, conditions) + (unit.empty() ? "" : ", " + unit));
+        // the block's caption and the evaporating temperatures over a rule
+        const auto headings = [&]() {
+            report.setFont(8, true);
+            report.skipLines(0.8);
+            report.text(3, TextAlign::Centre, caption);
+            report.setFont(8);
+            report.skipLines(1.0 / 3);
+            for (int i = 1; i <= columns; ++i) {
+                const QString heading = Q(TableColumnHeading(table.ColumnValue(i - 1)));
+                report.textAt(report.grid().TextLeft(columnX(i), report.textWidth(heading), TextAlign::Right),
+                              report.line(), heading);
+            }
+            report.skipLines(1);
+            report.hLine(report.grid().leftMargin, report.grid().FrameRight(),
+                         report.line() - report.grid().lineHeight + report.textHeight() + report.textHeight() / 6);
+            report.skipLines(1.0 / 3);
+        };
+        // a new page goes on under the title with this block's headings
+        const auto breakPage = [&](double lines) {
+            if (report.fits(lines)) return;
+            // the part on this page is closed by a rule
+            lastRule = report.line() + report.grid().lineHeight / 6;
+            report.hLine(report.grid().leftMargin, report.grid().FrameRight(), lastRule);
+            verticals();
+            report.ensureRoom(lines, continuation);
+            report.frameLine();
+            segmentTop = report.line();
+            headings();
+        };
+        if (blankBefore) report.skipLines(1);
+        breakPage(6);
+        headings();
         bool tgcPrinted = false;
         for (const std::size_t r : printed) {
             const TrowObj& row = *table.Rows()[r];
             if (gasCoolerRows && !tgcPrinted && row.Value() >= critical - 1e-9) {
-                report.ensureRoom(4, continuation);
+                breakPage(4);
                 report.setFont(12, true);
                 report.text(0.5, TextAlign::Right, "Tgc");
                 report.setFont(8);
                 report.skipLines(1);
                 tgcPrinted = true;
             }
-            report.ensureRoom(1.5, continuation);
+            breakPage(1.5);
             report.text(0.5, TextAlign::Right, Q(fmt::format("{:.0f}", row.Value() + 0.0)));
             for (int i = 1; i <= columns; ++i) {
                 const ResultVector& cell = table.Cell(static_cast<int>(r), i);
@@ -132,6 +157,7 @@ int PrintTableBlocks(Treport& report, const TTableObject& table, const std::vect
         report.hLine(report.grid().leftMargin, report.grid().FrameRight(), lastRule);
         report.moveDown(report.grid().lineHeight / 3);
     }
+    verticals();
     return lastRule;
 }
 
@@ -140,30 +166,31 @@ std::vector<std::pair<std::string, std::string>> Items(const TdataStore& store, 
     store.TechList(model, letter, list);
     std::vector<std::pair<std::string, std::string>> items;
     for (const TTecObj* item : list) {
-        if (letter != 'I' && letter != 'O' && item->text.empty()) continue;
+        if (item->text.empty()) continue;
         items.emplace_back(item->heading != nullptr ? item->heading->caption : std::string(), item->text);
     }
     return items;
 }
 
 void PrintItems(Treport& report, const std::vector<std::pair<std::string, std::string>>& items, double captionX,
-                double textX, const std::function<void()>& continuation, bool wrapText) {
+                double textX, const std::function<void()>& continuation, bool wrapText, double wrapX) {
+    if (wrapX <= 0) wrapX = textX;
     for (const auto& [caption, text] : items) {
         std::vector<std::string> lines{text};
         if (wrapText) {
-            const int width = report.grid().FrameRight() - report.grid().X(textX);
+            const int width = report.grid().FrameRight() - report.grid().X(wrapX);
             lines = WrapWords(text, width, [&report](std::string_view t) { return report.textWidth(Q(std::string(t))); });
             if (lines.empty()) lines.emplace_back();
         }
         report.ensureRoom(static_cast<double>(lines.size()) + 0.5, continuation);
         report.text(captionX, TextAlign::Left, Q(caption));
         report.textOnLine(textX, TextAlign::Left, Q(lines.front()));
-        for (std::size_t i = 1; i < lines.size(); ++i) report.text(textX, TextAlign::Left, Q(lines[i]));
+        for (std::size_t i = 1; i < lines.size(); ++i) report.text(wrapX, TextAlign::Left, Q(lines[i]));
     }
 }
 
 void PrintAccessories(Treport& report, const TdataStore& store, const TCModel& model, double captionX,
-                      double textX, const std::function<void()>& continuation, bool wrapOptional) {
+                      double textX, const std::function<void()>& continuation, bool wrapOptional, double wrapX) {
     const std::string accessories = Text("strAccessoriesCAPS", "ACCESSORIES");
     const auto upper = [](std::string text) {
         for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -176,7 +203,7 @@ void PrintAccessories(Treport& report, const TdataStore& store, const TCModel& m
         report.setFont(8, true, true);
         report.text(0, TextAlign::Left, Q(accessories + " " + upper(Text("strIncluded", "Included"))));
         report.setFont(8);
-        PrintItems(report, included, captionX, textX, continuation, wrapOptional);
+        PrintItems(report, included, captionX, textX, continuation, wrapOptional, wrapX);
     }
     if (!optional.empty()) {
         report.skipLines(1);
@@ -184,7 +211,7 @@ void PrintAccessories(Treport& report, const TdataStore& store, const TCModel& m
         report.setFont(8, true, true);
         report.text(0, TextAlign::Left, Q(accessories + " " + upper(Text("strOptional", "Optional"))));
         report.setFont(8);
-        PrintItems(report, optional, captionX, textX, continuation, wrapOptional);
+        PrintItems(report, optional, captionX, textX, continuation, wrapOptional, wrapX);
         report.skipLines(3);
     }
 }
@@ -219,7 +246,12 @@ void PrintMotorCodes(Treport& report, const TdataStore& store, const TCModel& mo
 void TableCornerLabel(Treport& report, int top, const std::string& label, const std::string& unit) {
     // In the column of the row values, under the table's first rule: the axis and its unit.
     const int keep = report.line();
-    report.setFont(7, true);
+    // as large as fits the column of the row values (from 8 points down to 5)
+    const int room = report.grid().X(0.56) - report.grid().leftMargin - report.units(10);
+    for (double points = 8; points >= 5; points -= 0.5) {
+        report.setFont(points, true);
+        if (report.textWidth(Q(label)) <= room && report.textWidth(Q(unit)) <= room) break;
+    }
     report.setLine(top + report.grid().lineHeight / 5);
     report.textAt(report.grid().TextLeft(0.56, report.textWidth(Q(label)), TextAlign::Right), report.line(), Q(label));
     report.textAt(report.grid().TextLeft(0.56, report.textWidth(Q(unit)), TextAlign::Right),
@@ -284,6 +316,9 @@ void PaintChart(Treport& report, const QRect& box, const EnvelopePicture& pictur
         p.drawText(QPoint(plot.left() - report.units(4) - metrics.horizontalAdvance(label), y + metrics.ascent() / 2 - 1),
                    label);
     }
+    // the axes' units: degrees under the evaporating labels, bar over a pressure axis
+    p.drawText(QPoint(box.left(), plot.bottom() + 2 * metrics.height() + metrics.ascent()), "\u00B0C");
+    if (picture.pressureAxis) p.drawText(QPoint(box.left(), plot.top() - metrics.descent()), "bar");
     const auto pixel = [&g](const EnvelopeXY& xy) { return g.toPixel(xy.x, xy.y); };
 
     // legend
@@ -313,8 +348,19 @@ void PaintChart(Treport& report, const QRect& box, const EnvelopePicture& pictur
     }
 
     // envelopes
+    // Dashes long enough to tell apart at the sheet's thin pen: in pen widths of 0.2 mm.
     static const Qt::PenStyle kStyles[] = {Qt::DashLine, Qt::DashDotLine, Qt::DotLine,
                                            Qt::DashLine, Qt::DashDotLine, Qt::DotLine};
+    const auto envelopePen = [&report](Qt::PenStyle style) {
+        QPen pen(Qt::black, report.units(2));
+        switch (style) {
+            case Qt::DashLine: pen.setDashPattern({8, 5}); break;
+            case Qt::DashDotLine: pen.setDashPattern({8, 4, 1.5, 4}); break;
+            case Qt::DotLine: pen.setDashPattern({1.5, 4}); break;
+            default: pen.setStyle(Qt::SolidLine); break;
+        }
+        return pen;
+    };
     Qt::PenStyle style = Qt::SolidLine;
     int legendLine = 1;
     p.setClipRect(plot);
@@ -322,22 +368,21 @@ void PaintChart(Treport& report, const QRect& box, const EnvelopePicture& pictur
     for (int slot = 1; slot <= kEnvelopeLegendSlots; ++slot) {
         const EnvelopeSlot& s = picture.legend[static_cast<std::size_t>(slot - 1)];
         if (!s.present || s.typeKind == 3 || s.typeKind == 4 || s.typeKind == 10 || s.limit.size() < 2) continue;
-        QPen pen(Qt::black, report.units(1), style);
-        p.setPen(pen);
+        p.setPen(envelopePen(style));
         QPolygonF line;
         for (const EnvelopeXY& xy : s.limit) line << pixel(xy);
         p.drawPolyline(line);
         p.setClipping(false);
         const int top = legendTop + legendLine * lineHeight;
         const int y = top + metrics.height() / 2;
-        p.drawLine(legendX, y, legendX + static_cast<int>(2.5 * w100), y);
+        p.drawLine(legendX, y, legendX + static_cast<int>(2.5 * w100), y);  // in the envelope's pen
         legendText(legendX + 3 * w100, top, Q(s.name));
         p.setClipRect(plot);
         ++legendLine;
         drawn.push_back(&s);
         style = kStyles[slot - 1];
     }
-    p.setPen(QPen(Qt::black, report.units(1), Qt::SolidLine));
+    p.setPen(envelopePen(Qt::SolidLine));
     for (const EnvelopeSlot* s : drawn) {
         QPolygonF line;
         line << pixel(s->limit.front());
@@ -430,13 +475,7 @@ void CompressorSheet(Treport& report, const TdataStore& store, const DataSheetRe
     const double critical = model.IsCO2Transcritical() && model.refrigerant != nullptr
                                 ? model.refrigerant->criticalTemperature
                                 : 0.0;
-    const int startPage = report.pageNumber();
-    const int lastRule = PrintTableBlocks(report, table, quantities, units, request.mode, c, critical, false, continuation);
-    if (report.pageNumber() == startPage) {
-        report.vLine(g.leftMargin, tableTop, lastRule);
-        report.vLine(g.X(0.6), tableTop, lastRule);
-        report.vLine(g.FrameRight(), tableTop, lastRule);
-    }
+    PrintTableBlocks(report, table, quantities, units, request.mode, c, critical, false, continuation);
     report.skipLines(1);
     if (preliminary) report.text(2, TextAlign::Right, Q(Text("strPrelimData", "Preliminary data")));
     FinishPage(report, logo1);

@@ -46,26 +46,27 @@ class ModelState {
 // frame and the title line (frequency, model, refrigerant). Returns the logo's rectangle.
 QRect StartPage(Treport& report, const TCModel& model, bool preliminary);
 
-// Prints the four quantity blocks of a filled performance table: for each quantity its caption,
-// the evaporating temperatures, and the printed rows (transcritical CO2: "Tgc" before the first
-// row at or above the critical temperature). Rows that would pass the footer go on a new page
-// under the title line. `blankBefore` starts each block with an empty line (condensing units);
-// returns the line of the last rule.
+// Prints the four quantity blocks of a filled performance table, framed: for each quantity its
+// caption, the evaporating temperatures, and the printed rows (transcritical CO2: "Tgc" before
+// the first row at or above the critical temperature). Rows that would pass the footer go on a
+// new page under the title line, after the block's caption and headings again. `blankBefore`
+// starts each block with an empty line (condensing units); returns the line of the last rule.
 int PrintTableBlocks(Treport& report, const TTableObject& table, const std::vector<QuantityCode>& quantities,
                      UnitSystem units, ActivityMode mode, const OperatingConditions& conditions,
                      double criticalTemperature, bool blankBefore, const std::function<void()>& continuation);
 
 // Page 2 items: heading caption at `captionX`, text at `textX`, each line checked against the
 // footer.
+// Long texts wrap, their further lines at `wrapX` (else at `textX`).
 void PrintItems(Treport& report, const std::vector<std::pair<std::string, std::string>>& items, double captionX,
-                double textX, const std::function<void()>& continuation, bool wrapText = false);
+                double textX, const std::function<void()>& continuation, bool wrapText = false, double wrapX = 0);
 
 // The model's technical data ('M', 'E') or accessories ('I', 'O') as caption and text.
 std::vector<std::pair<std::string, std::string>> Items(const TdataStore& store, const TCModel& model, char letter);
 
 // Accessories: included and optional, each under its heading (in capitals).
 void PrintAccessories(Treport& report, const TdataStore& store, const TCModel& model, double captionX,
-                      double textX, const std::function<void()>& continuation, bool wrapOptional);
+                      double textX, const std::function<void()>& continuation, bool wrapOptional, double wrapX = 0);
 
 // The motor-code block: title, rule, column headers and one line a code.
 void PrintMotorCodes(Treport& report, const TdataStore& store, const TCModel& model,

@@ -59,14 +59,8 @@ void PaintUnitSheet(Treport& report, const TdataStore& store, const DataSheetReq
     const int tableTop = report.line();
     TableCornerLabel(report, tableTop, Text("strAMB", "Ambient"), UnitLabel(q::CondensingTemp, units));
     report.frameLine();
-    const int startPage = report.pageNumber();
-    const int lastRule = PrintTableBlocks(report, table, {q::CoolingCapacity, q::PowerInput, q::Current, q::MassFlow},
-                                          units, ActivityMode::CondensingUnits, c, 0.0, true, continuation);
-    if (report.pageNumber() == startPage) {
-        report.vLine(g.leftMargin, tableTop, lastRule);
-        report.vLine(g.X(0.6), tableTop, lastRule);
-        report.vLine(g.FrameRight(), tableTop, lastRule);
-    }
+    PrintTableBlocks(report, table, {q::CoolingCapacity, q::PowerInput, q::Current, q::MassFlow}, units,
+                     ActivityMode::CondensingUnits, c, 0.0, true, continuation);
     report.skipLines(1);
     if (preliminary) report.text(2, TextAlign::Left, Q(Text("strPrelimData", "Preliminary data")));
     FinishPage(report, logo1);
@@ -110,7 +104,7 @@ void PaintUnitSheet(Treport& report, const TdataStore& store, const DataSheetReq
         PrintItems(report, electrical, 0.1, 3, continuation2);
         report.skipLines(1);
     }
-    PrintAccessories(report, store, model, 0.1, 3.1, continuation2, true);
+    PrintAccessories(report, store, model, 0.1, 3, continuation2, true, 3.1);
     report.skipLines(1);
     report.ensureRoom(2, continuation2);
     report.frameLine(2);

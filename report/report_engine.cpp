@@ -79,7 +79,7 @@ void Treport::startPainting(QPagedPaintDevice& device, const std::string& fontFa
 }
 
 bool Treport::finish(const std::filesystem::path& pdfPath, const std::string& failurePrefix) {
-    const bool ended = painter_.isActive() ? painter_.end() : false;
+    const bool ended = (painter_.isActive() ? painter_.end() : false) && error_.empty();
     device_ = nullptr;
     if (printer_ != nullptr) {
         QPrinter* printer = printer_;
@@ -119,7 +119,9 @@ void Treport::abandon() {
 
 void Treport::newPage(ReportPageKind kind) {
     if (device_ == nullptr) return;
-    if (page_ > 0) device_->newPage();
+    if (page_ > 0 && !device_->newPage() && error_.empty())
+        error_ = printer_ != nullptr ? Text("strCheckPrinter", "Please check the printer and try again")
+                                     : "the PDF document cannot take another page";
     ++page_;
     kind_ = kind;
     setFont(10);

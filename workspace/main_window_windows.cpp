@@ -20,6 +20,8 @@
 #include "language_table.hpp"
 #include "language_texts.hpp"
 #include "main_window.hpp"
+
+#include "report_frame.hpp"
 #include "preferences_window.hpp"
 #include "table_layout_file.hpp"
 #include "table_layouts.hpp"
@@ -204,6 +206,7 @@ void TfrmActivity::applyPreferences(const Settings& before) {
             showConditions();
             showUnitsPanel();
             lblVersion_->setText(Q(Text("strVersion", "Version")) + Q(store_->VersionLabel()));
+            if (frameReport_ != nullptr) frameReport_->refresh();
         }
     }
     if (settings_.units != driver_->unitSystem()) setUnitSystem(settings_.units);

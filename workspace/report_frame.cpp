@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "data_sheet.hpp"
+#include "compressor.hpp"
 #include "data_store.hpp"
 #include "model.hpp"
 #include "output_folder.hpp"
@@ -192,6 +193,8 @@ void TframeReport::build() {
     chkCustomProjDets_->setObjectName("chkCustomProjDets");
     custom->addWidget(chkCustomViewNow_, 11, 0);
     custom->addWidget(chkCustomProjDets_, 11, 1);
+    chkCustomViewNow_->setChecked(true);
+    connect(chkCustomViewNow_, &QCheckBox::toggled, this, [this](bool on) { state_.setViewNow(on); });
     connect(chkCustomProjDets_, &QCheckBox::toggled, this, [this](bool on) {
         if (!mirroring_) state_.setCustomProjectDetails(on);
     });
@@ -275,8 +278,11 @@ void TframeReport::refresh() {
     const ActivityMode mode = driver_ != nullptr ? driver_->activityMode() : ActivityMode::Compressors;
     const int sheetClass = model != nullptr ? DataSheetClass(driver_->store(), *model) : 0;
     applyLanguage();
+    // a compressor whose rating byte marks it for heating reports heating capacity
+    const auto* compressor = dynamic_cast<const TComp*>(model);
+    const bool heating = compressor != nullptr && compressor->showsHeatingCapacity;
     state_.refresh(model != nullptr, mode, driver_ != nullptr ? driver_->unitSystem() : UnitSystem::SI, sheetClass,
-                   false);
+                   heating);
     quantityBoxes_[5]->setText(Q(state_.heatRejectionCaption()));
     customBoxes_[5]->setText(Q(state_.heatRejectionCaption()));
     mirror();

@@ -93,10 +93,11 @@ void ReportTabState::fillLabels(int sheetClass) {
         default: known = false; break;
     }
     if (!known) {
+        // a class without standard conditions: no suction condition to state
         isoA_.clear();
-        isoB_.clear();
         ariA_.clear();
-        ariB_.clear();
+        isoB_ = Subcooling(0, units_);
+        ariB_ = Subcooling(0, units_);
         return;
     }
     // ARI class 1 is 65 degF of suction gas: 18.3 degC to a tenth.

@@ -49,7 +49,10 @@ class ReportTabState {
     // The custom report's list.
     bool addPage(int code);
     void deletePage(int index);  // an index outside the list changes nothing
-    void clearPages() { pages_.clear(); }
+    void clearPages() {
+        pages_.clear();
+        customProjectDetails_ = false;
+    }
     void setCustomQuantity(int box, bool ticked);
     void setCustomProjectDetails(bool shown) { customProjectDetails_ = shown && customProjectDetailsEnabled(); }
 

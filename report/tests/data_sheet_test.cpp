@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <sys/stat.h>
 
 #include "compressor.hpp"
@@ -132,58 +133,105 @@ TEST_F(DataSheetTest, PagesNameTheModelItsRatingConditionsTechnicalDataAndMotorC
     }
 }
 
-// Every number of the capacity block is the model's own rating at that cell's point under the
-// standard's conditions, rounded as the sheet writes it.
+// Every number of the four blocks is the model's own rating at that cell's point under the
+// standard's conditions, in the sheet's units and rounded as the sheet writes it: EN in SI units
+// and ARI in Imperial units.
 TEST_F(DataSheetTest, TableCellsAreTheModelsRatingsAtTheirPoints) {
-    TComp* comp = testing::ShippedCompressor("KSR-030", "R404A");
-    ASSERT_NE(comp, nullptr);
-    ASSERT_TRUE(ReportDataSheet(report, testing::ShippedStore(), Request(comp), {})) << report.error();
-    const ReportGrid& g = report.grid();
-    // the capacity block: from its caption to the next caption
-    const auto& placed = report.placed();
-    std::size_t start = 0;
-    while (start < placed.size() && !placed[start].text.startsWith("Cooling capacity")) ++start;
-    ASSERT_LT(start, placed.size());
-    std::vector<double> columns;
-    std::map<int, std::pair<double, std::map<int, QString>>> rows;  // top -> row value, right edge -> text
-    int checked = 0;
-    OperatingConditions c;
-    c.evapTemp = -10;
-    c.condTemp = 45;
-    Preset(1, RatingStandard::EN, c);
-    for (std::size_t i = start + 1; i < placed.size() && !placed[i].text.startsWith("Power input"); ++i) {
-        const PlacedText& t = placed[i];
-        const int right = t.box.right() + 1;
-        if (right == g.X(0.5)) {
-            rows[t.box.top()].first = t.text.toDouble();
-        } else if (rows.empty()) {
-            columns.push_back(t.text.toDouble());
-        } else {
-            rows.rbegin()->second.second[right] = t.text;
-        }
-    }
-    ASSERT_GE(columns.size(), 5u);
-    const int n = static_cast<int>(columns.size());
-    for (const auto& [top, row] : rows) {
-        for (int i = 1; i <= n; ++i) {
-            const int right = g.X(5.9 - (n - i) * 5.5 / n);
-            OperatingConditions at = c;
-            at.evapTemp = columns[static_cast<std::size_t>(i - 1)];
-            at.condTemp = row.first;
-            ASSERT_EQ(Resolve(at, comp->refrigerant), ResolveOk);
-            const ModelStatus status = comp->Evaluate(at, ActivityMode::Compressors);
-            const auto cell = row.second.find(right);
-            if (status != 0 && status != 1) {
-                EXPECT_EQ(cell, row.second.end()) << at.evapTemp << "/" << at.condTemp;
-                continue;
+    const struct {
+        const char* model;
+        bool en;
+        UnitSystem units;
+    } kCases[] = {{"KSR-030", true, UnitSystem::SI}, {"KSH-434", false, UnitSystem::Imperial}};
+    const std::vector<std::pair<QString, QuantityCode>> blocks = {{"Cooling capacity", q::CoolingCapacity},
+                                                                  {"Power input", q::PowerInput},
+                                                                  {"Current", q::Current},
+                                                                  {"Mass flow", q::MassFlow}};
+    for (const auto& k : kCases) {
+        SCOPED_TRACE(k.model);
+        TComp* comp = testing::ShippedCompressor(k.model, "R404A");
+        ASSERT_NE(comp, nullptr);
+        ASSERT_TRUE(ReportDataSheet(report, testing::ShippedStore(), Request(comp, ActivityMode::Compressors, k.en, k.units), {}))
+            << report.error();
+        const ReportGrid& g = report.grid();
+        const auto& placed = report.placed();
+        OperatingConditions c;
+        c.evapTemp = -10;
+        c.condTemp = 45;
+        Preset(DataSheetClass(testing::ShippedStore(), *comp), k.en ? RatingStandard::EN : RatingStandard::ARI, c);
+        // the sheet rates at full load and 1500 rpm
+        comp->SetLoad(100);
+        comp->SetSpeed(1500);
+        int checked = 0;
+        for (std::size_t b = 0; b < blocks.size(); ++b) {
+            std::size_t start = 0;
+            while (start < placed.size() && !placed[start].text.startsWith(blocks[b].first)) ++start;
+            ASSERT_LT(start, placed.size()) << blocks[b].first.toStdString();
+            std::vector<double> columns;
+            std::map<int, std::pair<double, std::map<int, QString>>> rows;  // top -> row value, right edge -> text
+            for (std::size_t i = start + 1; i < placed.size(); ++i) {
+                const PlacedText& t = placed[i];
+                if (b + 1 < blocks.size() && t.text.startsWith(blocks[b + 1].first)) break;
+                if (t.text.startsWith("Version")) break;
+                const int right = t.box.right() + 1;
+                if (right == g.X(0.5)) {
+                    rows[t.box.top()].first = t.text.toDouble();
+                } else if (rows.empty()) {
+                    columns.push_back(t.text.toDouble());
+                } else {
+                    rows.rbegin()->second.second[right] = t.text;
+                }
             }
-            ASSERT_NE(cell, row.second.end()) << at.evapTemp << "/" << at.condTemp;
-            EXPECT_EQ(cell->second.toStdString(), fmt::format("{:.2f}", RoundForDisplay(q::CoolingCapacity, comp->Result(q::CoolingCapacity))))
-                << at.evapTemp << "/" << at.condTemp;
-            ++checked;
+            ASSERT_GE(columns.size(), 5u);
+            const int n = static_cast<int>(columns.size());
+            for (const auto& [top, row] : rows) {
+                for (int i = 1; i <= n; ++i) {
+                    const int right = g.X(5.9 - (n - i) * 5.5 / n);
+                    OperatingConditions at = c;
+                    // the table keeps its axes in degC as single-precision numbers
+                    at.evapTemp = static_cast<float>(FromDisplay(q::CondensingTemp, k.units, columns[static_cast<std::size_t>(i - 1)]));
+                    at.condTemp = static_cast<float>(FromDisplay(q::CondensingTemp, k.units, row.first));
+                    ASSERT_EQ(Resolve(at, comp->refrigerant), ResolveOk);
+                    const ModelStatus status = comp->Evaluate(at, ActivityMode::Compressors);
+                    const auto cell = row.second.find(right);
+                    const std::string where = fmt::format("{} {}/{}", blocks[b].first.toStdString(), columns[i - 1], row.first);
+                    if (status != 0 && status != 1) {
+                        EXPECT_EQ(cell, row.second.end()) << where << " status " << status;
+                        continue;
+                    }
+                    ASSERT_NE(cell, row.second.end()) << where;
+                    const QuantityCode code = blocks[b].second;
+                    const double shown = RoundForDisplay(code, ToDisplay(code, k.units, comp->Result(code)));
+                    EXPECT_EQ(cell->second.toStdString(), fmt::format("{:.{}f}", shown + 0.0, Decimals(code))) << where;
+                    ++checked;
+                }
+            }
         }
+        EXPECT_GT(checked, 150);
     }
-    EXPECT_GT(checked, 40);
+}
+
+// A table that runs off a page goes on under the title with its block's caption and headings:
+// transcritical CO2 on Letter takes three pages, and every page with table rows names its block.
+TEST_F(DataSheetTest, AContinuedTableRepeatsItsCaptionAndHeadings) {
+    TComp* co2 = testing::ShippedCompressor("KCO-6", "R744");
+    ASSERT_NE(co2, nullptr);
+    ASSERT_TRUE(ReportDataSheet(report, testing::ShippedStore(), Request(co2), {}, nullptr, QPageSize(QPageSize::Letter)))
+        << report.error();
+    ASSERT_EQ(report.pageNumber(), 3);
+    const ReportGrid& g = report.grid();
+    std::map<int, bool> captionSeen;
+    for (const PlacedText& t : report.placed()) {
+        for (const char* caption : {"Cooling capacity", "Power input", "Current", "Mass flow"})
+            if (t.text.startsWith(caption)) captionSeen[t.page] = true;
+        const bool rowLabel = t.box.right() + 1 == g.X(0.5) && t.text.toDouble() != 0;
+        if (rowLabel) EXPECT_TRUE(captionSeen[t.page]) << "page " << t.page << " row " << t.text.toStdString();
+    }
+    EXPECT_TRUE(captionSeen[2]);
+    // the written pages read back: the continuation page holds headings too
+    const std::vector<std::string> pages = PdfPages(report.pdfBytes());
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_TRUE(Has(pages[1], "KCO-6"));
+    EXPECT_TRUE(Has(pages[1], "Mass flow"));
 }
 
 // Transcritical CO2 marks its gas-cooler rows; a condensing unit prints its own table over
@@ -195,7 +243,7 @@ TEST_F(DataSheetTest, CarbonDioxideAndCondensingUnitLayouts) {
     std::vector<std::string> pages = PdfPages(report.pdfBytes());
     ASSERT_GE(pages.size(), 2u);
     EXPECT_TRUE(Has(pages[0], "Tgc"));
-    EXPECT_TRUE(Has(pages[0], "Suction superheat 20.0 K"));  // CO2 class: 20 K superheat
+    EXPECT_TRUE(Has(pages[0], "Suction superheat 10.0 K"));  // the transcritical CO2 class: 10 K
 
     TCModel* unit = Unit("KCU-050", "R404A");
     ASSERT_NE(unit, nullptr);
@@ -255,11 +303,16 @@ TEST_F(DataSheetTest, APrinterPrintsTheSamePages) {
     const std::string bytes = ReadAll(Path("printed.pdf"));
     const std::vector<std::string> viaPrinter = PdfPages(QByteArray::fromStdString(bytes));
     ASSERT_EQ(viaPrinter.size(), direct.size());
-    for (std::size_t p = 0; p < direct.size(); ++p) {
-        for (const char* part : {"KSR-030", "Cooling capacity", "Mass flow", "MOTOR OPTIONS", "13 December 2026"}) {
-            EXPECT_EQ(Has(viaPrinter[p], part), Has(direct[p], part)) << "page " << p + 1 << " " << part;
-        }
-    }
+    // the same words on each page (the reading order of a line may differ with the resolution)
+    const auto words = [](const std::string& text) {
+        std::istringstream in(text);
+        std::multiset<std::string> out;
+        for (std::string w; in >> w;) out.insert(w);
+        return out;
+    };
+    for (std::size_t p = 0; p < direct.size(); ++p) EXPECT_EQ(words(viaPrinter[p]), words(direct[p])) << "page " << p + 1;
+    EXPECT_TRUE(Has(viaPrinter[0], "Mass flow"));
+    EXPECT_TRUE(Has(viaPrinter[1], "13 December 2026"));
     EXPECT_GT(printed.scale(), 1.0);  // a 1200 dpi printer: device lengths scaled from 254 dpi
 }
 

@@ -1,10 +1,16 @@
 // The summary rows of the result tabs for controls, heat pumps and compressors with vapour
-// injection, on hand-made models whose results are set directly (no display, no database).
+// injection, on hand-made models whose results are set directly (no display), and the motor-code
+// rows of a small product database.
 
 #include "result_rows.hpp"
 
+#include "data_store.hpp"
+#include "product_records.hpp"
+#include "selection_fixture.hpp"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -201,6 +207,38 @@ TEST(SummaryRowsTest, PartLoadIsShownBesideTheFigures) {
                                   false),
                       "Load, %"),
               "33");
+}
+
+// The approximate amp factor of each motor code against the model's first one: empty wherever
+// either current basis is not positive (never "inf" or a negative factor).
+TEST(MotorCodeRowsTest, AmpFactorsAgainstTheFirstCodeAndEmptyWhenNotPositive) {
+    const struct {
+        std::array<std::uint8_t, 3> codes;  // motor-code ids in slot order
+        std::vector<std::string> factors;
+    } kCases[] = {
+        {{1, 2, 3}, {"1.00", "", "2.00"}},  // 10 A, 0 A, 20 A
+        {{2, 1, 3}, {"", "", ""}},          // the first code has 0 A
+        {{4, 1, 0}, {"", ""}},              // a negative basis first; an empty slot ends nothing
+    };
+    for (const auto& c : kCases) {
+        ProductDatabase db = testing::SelectionFixtureDatabase();
+        db.motorCodes = {{1, "TFD", "400V-3-50", "380-420", "Star", "DOL", 10.0f},
+                         {2, "TFX", "400V-3-50", "380-420", "Delta", "DOL", 0.0f},
+                         {3, "TFY", "400V-3-50", "380-420", "Star", "No", 20.0f},
+                         {4, "TFZ", "400V-3-50", "380-420", "Star", "No", -5.0f}};
+        for (CompressorRow& row : db.compressors) {
+            row.motorCodes = {};
+            for (std::size_t i = 0; i < c.codes.size(); ++i) row.motorCodes[i] = c.codes[i];
+        }
+        testing::PropertyLibraries libraries;
+        testing::ScratchFolder folder;
+        WriteProductDatabase(folder.path(), db);
+        TdataStore store(DatabaseSources{folder.path(), nullptr});
+        ASSERT_FALSE(store.Compressors().empty());
+        std::vector<std::string> factors;
+        for (const MotorCodeLine& line : MotorCodeRows(store, *store.Compressors().front())) factors.push_back(line.ampFactor);
+        EXPECT_EQ(factors, c.factors);
+    }
 }
 
 }  // namespace

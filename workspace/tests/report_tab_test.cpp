@@ -188,7 +188,7 @@ TEST(ReportTabStateTest, DataSheetLabelsOfEachClass) {
         {2, "10.0 K Superheat", "0 K Subcooling", "11.1 K Superheat", "8.3 K Subcooling"},
         {4, "5.0 K Superheat", "4 K Subcooling", "5.0 K Superheat", "4 K Subcooling"},
         {8, "10.0 K Superheat", "0 K Subcooling", "22.2 K Superheat", "0 K Subcooling"},
-        {6, "", "", "", ""},
+        {6, "", "0 K Subcooling", "", "0 K Subcooling"},
     };
     for (const auto& c : kCases) {
         ReportTabState state;
