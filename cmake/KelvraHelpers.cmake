@@ -1,9 +1,13 @@
-# The environment of every test: the offscreen platform; with the sanitizers, the suppressions of
-# the system libraries' own lifetime allocations.
+# The environment of every test: the offscreen platform.
 set(KELVRA_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-if(KELVRA_SANITIZE)
-  list(APPEND KELVRA_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
-endif()
+
+# kelvra_sanitizer_suppressions(target): with the sanitizers, the leak suppressions of the system's
+# own lifetime allocations are compiled into the program.
+function(kelvra_sanitizer_suppressions target)
+  if(KELVRA_SANITIZE)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/lsan_suppressions.cpp)
+  endif()
+endfunction()
 
 # kelvra_add_test(NAME target SOURCES ... LIBS ...)
 # Builds one GoogleTest program and registers its tests with CTest.
@@ -13,6 +17,7 @@ function(kelvra_add_test)
     return()
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  kelvra_sanitizer_suppressions(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE KELVRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${KELVRA_TEST_ENVIRONMENT}")
