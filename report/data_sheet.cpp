@@ -260,10 +260,20 @@ void TableCornerLabel(Treport& report, int top, const std::string& label, const 
     report.setLine(keep);
 }
 
-void FinishPage(Treport& report, const QRect& logo) {
+void FinishPage(Treport& report, const QRect& logo, LogoKind kind) {
     report.setFont(8);
     report.footer();
-    report.logo(logo);
+    report.logo(logo, kind);
+}
+
+LogoKind SheetLogo(const TdataStore& store, const TCModel& model, bool unit) {
+    if (model.modelLetter == 'D') return LogoKind::SemiHermetic;
+    if (unit) {
+        const auto* u = dynamic_cast<const Tunit*>(&model);
+        const TFamily* family = u != nullptr ? store.FindFamily(u->familyNumber, 'U') : nullptr;
+        if (family != nullptr && family->category >= 10 && family->category < 20) return LogoKind::OutdoorUnits;
+    }
+    return LogoKind::Brand;
 }
 
 }  // namespace sheet
@@ -423,7 +433,8 @@ void CompressorSheet(Treport& report, const TdataStore& store, const DataSheetRe
         StartPage(report, model, preliminary);
         report.setFont(8);
     };
-    report.setPageEnd([&report, logo1]() { FinishPage(report, logo1); });
+    const LogoKind logoKind = SheetLogo(store, model, false);
+    report.setPageEnd([&report, logo1, logoKind]() { FinishPage(report, logo1, logoKind); });
     const ReportGrid& g = report.grid();
     // the envelope chart
     const bool pdf = report.toPdf();
@@ -478,7 +489,7 @@ void CompressorSheet(Treport& report, const TdataStore& store, const DataSheetRe
     PrintTableBlocks(report, table, quantities, units, request.mode, c, critical, false, continuation);
     report.skipLines(1);
     if (preliminary) report.text(2, TextAlign::Right, Q(Text("strPrelimData", "Preliminary data")));
-    FinishPage(report, logo1);
+    FinishPage(report, logo1, logoKind);
 
     // --- page 2 ---
     report.newPage(ReportPageKind::DataSheet);
@@ -490,7 +501,7 @@ void CompressorSheet(Treport& report, const TdataStore& store, const DataSheetRe
         report.setFont(8);
         report.setLineHeight(report.textHeight());
     };
-    report.setPageEnd([&report, logo2]() { FinishPage(report, logo2); });
+    report.setPageEnd([&report, logo2, logoKind]() { FinishPage(report, logo2, logoKind); });
     report.skipLines(2);
     if (const TFamily* family = store.FindFamily(compressor != nullptr ? compressor->familyNumber : 0, 'C')) {
         report.setFont(10, true);
@@ -521,7 +532,7 @@ void CompressorSheet(Treport& report, const TdataStore& store, const DataSheetRe
     report.frameLine(2);
     report.skipLines(1);
     PrintMotorCodes(report, store, model, continuation2);
-    FinishPage(report, logo2);
+    FinishPage(report, logo2, logoKind);
     report.setPageEnd({});
 }
 

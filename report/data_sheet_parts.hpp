@@ -77,7 +77,11 @@ void PrintMotorCodes(Treport& report, const TdataStore& store, const TCModel& mo
 void TableCornerLabel(Treport& report, int top, const std::string& label, const std::string& unit);
 
 // The footer at 8 points and the logo.
-void FinishPage(Treport& report, const QRect& logo);
+void FinishPage(Treport& report, const QRect& logo, LogoKind kind);
+
+// The logo of a sheet: the semi-hermetic line's for models lettered "D", the outdoor units' for
+// condensing units of the families of category 10 to 19, the brand's otherwise.
+LogoKind SheetLogo(const TdataStore& store, const TCModel& model, bool unit);
 
 }  // namespace sheet
 }  // namespace kelvra

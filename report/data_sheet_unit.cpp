@@ -33,7 +33,8 @@ void PaintUnitSheet(Treport& report, const TdataStore& store, const DataSheetReq
         StartPage(report, model, preliminary);
         report.setFont(8);
     };
-    report.setPageEnd([&report, logo1]() { FinishPage(report, logo1); });
+    const LogoKind logoKind = SheetLogo(store, model, true);
+    report.setPageEnd([&report, logo1, logoKind]() { FinishPage(report, logo1, logoKind); });
     const ReportGrid& g = report.grid();
     ModelState kept(model);
     report.skipLines(3);
@@ -63,7 +64,7 @@ void PaintUnitSheet(Treport& report, const TdataStore& store, const DataSheetReq
                      ActivityMode::CondensingUnits, c, 0.0, true, continuation);
     report.skipLines(1);
     if (preliminary) report.text(2, TextAlign::Left, Q(Text("strPrelimData", "Preliminary data")));
-    FinishPage(report, logo1);
+    FinishPage(report, logo1, logoKind);
 
     // --- page 2 ---
     report.newPage(ReportPageKind::DataSheet);
@@ -75,7 +76,7 @@ void PaintUnitSheet(Treport& report, const TdataStore& store, const DataSheetReq
         report.setFont(8);
         report.setLineHeight(report.textHeight());
     };
-    report.setPageEnd([&report, logo2]() { FinishPage(report, logo2); });
+    report.setPageEnd([&report, logo2, logoKind]() { FinishPage(report, logo2, logoKind); });
     report.skipLines(2);
     const int familyCode = unit != nullptr ? unit->familyNumber : 0;
     if (const TFamily* family = store.FindFamily(familyCode, 'U')) {
@@ -110,7 +111,7 @@ void PaintUnitSheet(Treport& report, const TdataStore& store, const DataSheetReq
     report.frameLine(2);
     report.skipLines(1);
     PrintMotorCodes(report, store, model, continuation2);
-    FinishPage(report, logo2);
+    FinishPage(report, logo2, logoKind);
     report.setPageEnd({});
 }
 

@@ -8,7 +8,7 @@
 
 namespace kelvra {
 
-void PaintBrandLogo(QPainter& painter, const QRect& box) {
+void PaintBrandLogo(QPainter& painter, QRect box, LogoKind kind) {
     if (box.width() <= 0 || box.height() <= 0) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -16,6 +16,21 @@ void PaintBrandLogo(QPainter& painter, const QRect& box) {
     QPainterPath outline;
     outline.addRoundedRect(QRectF(box), radius, radius);
     painter.fillPath(outline, QColor(0x1F, 0x4E, 0x79));
+    if (kind != LogoKind::Brand) {
+        // the line's name on a band along the bottom
+        const QRectF band(box.left(), box.top() + box.height() * 0.68, box.width(), box.height() * 0.32);
+        painter.save();
+        painter.setClipPath(outline);
+        painter.fillRect(band, kind == LogoKind::SemiHermetic ? QColor(0xB0, 0x3A, 0x2E) : QColor(0x2E, 0x7D, 0x32));
+        QFont small = painter.font();
+        small.setBold(true);
+        small.setPixelSize(std::max(1, static_cast<int>(band.height() * 0.7)));
+        painter.setFont(small);
+        painter.setPen(Qt::white);
+        painter.drawText(band, Qt::AlignCenter, kind == LogoKind::SemiHermetic ? "SEMI-HERMETIC" : "OUTDOOR UNITS");
+        painter.restore();
+        box = QRect(box.left(), box.top(), box.width(), static_cast<int>(box.height() * 0.68));
+    }
     // a snowflake-like mark at the left: three crossing bars
     const QPointF centre(box.left() + box.height() * 0.55, box.center().y());
     const double arm = box.height() * 0.32;

@@ -199,8 +199,8 @@ void Treport::footer() {
     line_ = keep;
 }
 
-void Treport::logo(const QRect& box) {
-    PaintBrandLogo(painter_, box);
+void Treport::logo(const QRect& box, LogoKind kind) {
+    PaintBrandLogo(painter_, box, kind);
 }
 
 void Treport::watermark() {

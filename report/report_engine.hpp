@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "project_details.hpp"
+#include "report_artwork.hpp"
 #include "report_layout.hpp"
 #include "settings_file.hpp"
 
@@ -119,8 +120,8 @@ class Treport {
     // --- shared blocks ---
     // The data-sheet footer: version at the left, web address centred at 2.7, date right at 6.
     void footer();
-    // The brand logo stretched into a rectangle.
-    void logo(const QRect& box);
+    // The logo of the document's product line stretched into a rectangle.
+    void logo(const QRect& box, LogoKind kind = LogoKind::Brand);
     // The preliminary-data watermark over the page.
     void watermark();
     // The project-details block (project, contact and company, address).

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 #include "compressor.hpp"
+#include "data_sheet_parts.hpp"
 #include "data_store.hpp"
 #include "file_fixtures.hpp"
 #include "model.hpp"
@@ -257,6 +258,18 @@ TEST_F(DataSheetTest, CarbonDioxideAndCondensingUnitLayouts) {
     EXPECT_TRUE(Has(pages[1], "KSR-050"));
     EXPECT_TRUE(Has(pages[1], "Condensing Unit Mechanical Data"));
     EXPECT_TRUE(Has(pages[1], "MOTOR OPTIONS"));
+}
+
+// Each product line's mark: outdoor units (families of category 10 to 19) their own, the rest the
+// brand's.
+TEST_F(DataSheetTest, EachLineCarriesItsLogo) {
+    EXPECT_EQ(sheet::SheetLogo(testing::ShippedStore(), *Unit("KCS-442", "R404A"), true), LogoKind::OutdoorUnits);
+    EXPECT_EQ(sheet::SheetLogo(testing::ShippedStore(), *Unit("KCU-050", "R404A"), true), LogoKind::Brand);
+    EXPECT_EQ(sheet::SheetLogo(testing::ShippedStore(), *testing::ShippedCompressor("KSH-434", "R404A"), false),
+              LogoKind::Brand);
+    TComp lettered;
+    lettered.modelLetter = 'D';
+    EXPECT_EQ(sheet::SheetLogo(testing::ShippedStore(), lettered, false), LogoKind::SemiHermetic);
 }
 
 // A sheet leaves the model as it found it: speed, load and results.
