@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "cli_support.hpp"
@@ -21,6 +22,8 @@
 #include "product_records.hpp"
 #include "refrigerant.hpp"
 #include "report_engine.hpp"
+#include "report_quantities.hpp"
+#include "tables_report.hpp"
 #include "unit.hpp"
 
 namespace {
@@ -36,8 +39,10 @@ Exit codes:
   3  the product database or the property libraries cannot be used
   4  unknown name: refrigerant, supply or model not in the database
 
-Example (on the shipped sample database):
+Examples (on the shipped sample database):
   kelvra-report datasheet -r R404A --model KSR-030 -o KSR-030.pdf
+  kelvra-report tables -r R404A --model KSR-030 --return-gas 20 -o KSR-030-tables.pdf
+  kelvra-report tables -r R404A --model KSR-030 --return-gas 20 --all -o KSR-030.XLS
   kelvra-report datasheet -r R404A --model KSH-434 --standard ARI --units imperial -o KSH-434-ARI.pdf
   kelvra-report datasheet -m units -r R404A --model KCU-050 -o KCU-050.pdf
 )";
@@ -53,6 +58,9 @@ struct SheetOptions {
     std::string page = "a4";
     std::string language = "english";
     std::string output;
+    // tables
+    std::optional<double> superheat, returnGas, subcooling;
+    bool all = false;
 };
 
 int DataSheet(const SheetOptions& o) {
@@ -114,13 +122,84 @@ int DataSheet(const SheetOptions& o) {
     return 0;
 }
 
+// The tables of a model at the given suction and liquid conditions (as the Table tab shows them),
+// as PDF pages or, for a file ending in .xls, the spreadsheet text file.
+int Tables(const SheetOptions& o) {
+    const std::filesystem::path folder = o.database.empty() ? DefaultDatabaseFolder() : std::filesystem::path(o.database);
+    std::unique_ptr<TdataStore> store = OpenDatabase(folder, "", std::cerr);
+    const std::filesystem::path language = std::filesystem::path(InstallationFolder()) / (Lower(o.language) + ".lng");
+    if (!std::filesystem::is_regular_file(language))
+        throw CliError(kExitBadArguments, fmt::format("no language file {}", language.string()));
+    LoadLanguage(language, folder / std::string(kProductTextsFile));
+    store->ApplyLanguage();
+    const ActivityMode mode = ParseMode(o.mode);
+    if (mode != ActivityMode::Compressors && mode != ActivityMode::CondensingUnits &&
+        mode != ActivityMode::HeatPumpCompressors)
+        throw CliError(kExitBadArguments, "tables are made in the modes compressors, units and heat-pump-compressors");
+    const UnitSystem units = ParseUnits(o.units);
+    Trefrigerant* refrigerant = FindRefrigerant(*store, o.refrigerant);
+    TCModel* model = nullptr;
+    const auto matches = [&](const TCModel& m) { return Lower(m.name) == Lower(o.model) && m.refrigerant == refrigerant; };
+    if (mode == ActivityMode::CondensingUnits) {
+        for (const auto& u : store->CondensingUnits())
+            if (model == nullptr && matches(*u)) model = u.get();
+    } else {
+        for (const auto& c : store->Compressors())
+            if (model == nullptr && matches(*c)) model = c.get();
+    }
+    if (model == nullptr) throw CliError(kExitUnknownName, fmt::format("no model \"{}\" on {}", o.model, refrigerant->name));
+    TablesRequest request;
+    request.model = model;
+    request.mode = mode;
+    request.units = units;
+    request.layout.productType = mode == ActivityMode::CondensingUnits ? 1 : mode == ActivityMode::HeatPumpCompressors ? 2 : 0;
+    request.layout.unitSystem = units;
+    OperatingConditions& c = request.conditions;
+    c.evapTemp = -10;
+    c.condTemp = 45;
+    c.ambientTemp = kDefaultAmbient;
+    if (o.superheat && o.returnGas) throw CliError(kExitBadArguments, "give --superheat or --return-gas, not both");
+    if (o.returnGas) {
+        c.useSGR = true;
+        c.suctionGasReturn = FromDisplay(quantity::CondensingTemp, units, *o.returnGas);
+    } else {
+        c.useSGR = false;
+        c.superheat = FromDisplay(quantity::TemperatureDifference, units, o.superheat.value_or(10.0));
+    }
+    c.subcooling = FromDisplay(quantity::TemperatureDifference, units, o.subcooling.value_or(0.0));
+    if (Resolve(c, refrigerant) != ResolveOk) throw CliError(kExitBadArguments, "the suction or liquid condition cannot be");
+    ReportQuantityChoice choice;
+    choice.coreChoice = true;
+    choice.core = !o.all;
+    request.quantities = ReportQuantitySet(mode, choice);
+    request.quantities.erase(kTechnicalDataColumns);
+    const std::string extension = Lower(std::filesystem::path(o.output).extension().string());
+    if (extension == ".xls") {
+        std::string error;
+        if (!ReportTablesFile(*store, request, o.output, error)) {
+            std::cerr << "kelvra-report: " << error << "\n";
+            return 1;
+        }
+        std::cout << fmt::format("{}: tables of {} ({}) written\n", o.output, model->name, refrigerant->name);
+        return 0;
+    }
+    Treport report;
+    if (!ReportTables(report, *store, request, o.output)) {
+        std::cerr << "kelvra-report: " << report.error() << "\n";
+        return 1;
+    }
+    std::cout << fmt::format("{}: tables of {} ({}) written, {} pages\n", o.output, model->name, refrigerant->name,
+                             report.pageNumber());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     // Without a display the reports are painted offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    CLI::App app{"Kelvra 7 reports: data sheets as PDF files."};
+    CLI::App app{"Kelvra 7 reports: data sheets and performance tables as PDF files, tables also as spreadsheet text."};
     app.footer(kFooter);
     app.require_subcommand(1);
     SheetOptions o;
@@ -135,6 +214,17 @@ int main(int argc, char** argv) {
     sheet->add_option("--page", o.page, "a4 or letter")->capture_default_str();
     sheet->add_option("--language", o.language, "Language file beside the program, without .lng")->capture_default_str();
     sheet->add_option("-o,--output", o.output, "The PDF file to write")->required();
+    CLI::App* tables = app.add_subcommand("tables", "The performance tables of a model, as PDF pages or (.XLS) a spreadsheet text file");
+    tables->add_option("-r,--refrigerant", o.refrigerant, "Refrigerant by name (R404A) or database code")->required();
+    tables->add_option("--model", o.model, "Model name")->required();
+    tables->add_option("-m,--mode", o.mode, "compressors, units or heat-pump-compressors")->capture_default_str();
+    tables->add_option("-u,--units", o.units, "si, imperial or kcal")->capture_default_str();
+    tables->add_option("--superheat", o.superheat, "Suction superheat (default 10 K)");
+    tables->add_option("--return-gas", o.returnGas, "Suction gas return temperature instead");
+    tables->add_option("--subcooling", o.subcooling, "Liquid subcooling (default 0 K)");
+    tables->add_flag("--all", o.all, "Every quantity, not only capacity, power, current, COP and mass flow");
+    tables->add_option("--language", o.language, "Language file beside the program, without .lng")->capture_default_str();
+    tables->add_option("-o,--output", o.output, "The PDF (or .XLS) file to write")->required();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -142,6 +232,7 @@ int main(int argc, char** argv) {
         return code == 0 ? 0 : static_cast<int>(kExitBadArguments);
     }
     try {
+        if (tables->parsed()) return Tables(o);
         return DataSheet(o);
     } catch (const CliError& e) {
         std::cerr << "kelvra-report: " << e.what() << "\n";

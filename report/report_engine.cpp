@@ -102,7 +102,9 @@ bool Treport::finish(const std::filesystem::path& pdfPath, const std::string& fa
     if (pdfPath.empty()) return true;
     const IoStatus written = WriteFileSafely(pdfPath, std::string_view(pdf_.constData(), static_cast<std::size_t>(pdf_.size())));
     if (!written.ok) {
-        error_ = failurePrefix + pdfPath.string();
+        // "Unable to write to" when the file cannot be created or replaced, "Error writing"
+        // when writing it fails
+        error_ = written.message.empty() ? failurePrefix + pdfPath.string() : written.message;
         return false;
     }
     return true;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "list_sheet.hpp"
+
 namespace kelvra {
 
 int ReportGrid::X(double x) const {
@@ -81,10 +83,7 @@ std::vector<std::string> WrapWords(std::string_view text, int width,
 }
 
 std::string ReportDateText(int year, int month, int day) {
-    static const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                    "July",    "August",   "September", "October", "November", "December"};
-    if (month < 1 || month > 12) return {};
-    return fmt::format("{} {} {}", day, kMonths[month - 1], year);
+    return LongDateText(year, month, day);
 }
 
 std::string TableColumnHeading(double value) {

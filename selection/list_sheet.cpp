@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <string_view>
 
 #include "language_texts.hpp"
@@ -117,6 +118,30 @@ std::string DefaultRealText(double value) {
                        exponent < 0 ? '-' : '+', std::abs(exponent));
 }
 
+std::string LongDateText(int year, int month, int day) {
+    static const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                    "July",    "August",   "September", "October", "November", "December"};
+    if (month < 1 || month > 12) return {};
+    return fmt::format("{} {} {}", day, kMonths[month - 1], year);
+}
+
+std::string TodayText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return LongDateText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+std::string SheetTitleBlock(const std::string& title, const std::string& versionLabel, const std::string& date,
+                            int leadingLines, bool blankAfterVersion) {
+    std::string out;
+    for (int i = 0; i < leadingLines; ++i) out += kLineEnd;
+    out += title + "\t" + Text("strVersion", "Version") + (blankAfterVersion ? " " : "") + versionLabel + "\t\t\t" +
+           date + kLineEnd;
+    out += kLineEnd;
+    return out;
+}
+
 std::string SelectionListSheet(const SelectionList& list, const ListSheetHeader& header) {
     std::string out;
     const auto line = [&out](const std::string& text = {}) { out += text + kLineEnd; };
@@ -129,10 +154,7 @@ std::string SelectionListSheet(const SelectionList& list, const ListSheetHeader&
     const bool heatPumps = IsHeatPumpMode(mode);
 
     // 1. Title block
-    line();
-    line(header.title + "\t" + Text("strVersion", "Version") + header.versionLabel + "\t\t\t" +
-         header.date);
-    line();
+    out += SheetTitleBlock(header.title, header.versionLabel, header.date);
 
     // 2. Refrigerant and supply of the list's first item
     if (!list.empty()) {

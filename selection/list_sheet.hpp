@@ -32,6 +32,17 @@ struct ListSheetHeader {
 // value (15.3 -> " 1.53000000000000E+0001").
 std::string DefaultRealText(double value);
 
+// A date as the files and reports write it, in English whatever the locale: "13 December 2026".
+std::string LongDateText(int year, int month, int day);
+// Today's date so.
+std::string TodayText();
+
+// The title block every text export opens with: `leadingLines` empty lines, the application
+// title, TAB, the version text and label (joined by a blank when `blankAfterVersion`), three TABs
+// and the date; then an empty line. Lines end with CR LF.
+std::string SheetTitleBlock(const std::string& title, const std::string& versionLabel, const std::string& date,
+                            int leadingLines = 1, bool blankAfterVersion = false);
+
 // The whole file.
 std::string SelectionListSheet(const SelectionList& list, const ListSheetHeader& header);
 

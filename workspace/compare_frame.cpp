@@ -416,7 +416,7 @@ void TframeCompare::btnExcelClick() {
     if (path.isEmpty()) return;
     ListSheetHeader header;
     header.versionLabel = driver_->store().VersionLabel();
-    header.date = QLocale::c().toString(QDate::currentDate(), "d MMMM yyyy").toStdString();
+    header.date = TodayText();
     header.conditions = driver_->conditions();
     header.vapourOutletGiven = driver_->conditions().economiserMode != 0;
     const IoStatus status =

@@ -48,6 +48,7 @@
 #include "conditions_panel.hpp"
 #include "compare_frame.hpp"
 #include "report_frame.hpp"
+#include "table_frame.hpp"
 #include "envelope_frame.hpp"
 #include "heat_pump.hpp"
 #include "heat_pump_diagram.hpp"
@@ -149,6 +150,11 @@ void TfrmActivity::FormCreate() {
                            [this](ModelStatus code) { showModelStatus(code); },
                            [this](const QString& text) { notifyError(text); }});
     frameReport_->setErrorNotice([this](const QString& text) { notifyError(text); });
+    frameReport_->setTableLayoutProvider([this]() {
+        frameTable_->layouts().Defaults() = settings_.defaultTables;
+        const auto table = frameTable_->layouts().MakeTable(driver_->activityMode(), driver_->unitSystem());
+        return std::make_pair(table->Definition(), table->AutomaticAxes());
+    });
     frameReport_->attach(driver_.get(), &outputFolder_, [this]() {
         ReportContext context;
         context.pdfFont = settings_.dealer.pdfFont;

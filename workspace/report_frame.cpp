@@ -25,6 +25,8 @@
 #include "output_folder.hpp"
 #include "qt_text.hpp"
 #include "report_layout.hpp"
+#include "report_quantities.hpp"
+#include "tables_report.hpp"
 #include "selection_driver.hpp"
 
 namespace kelvra {
@@ -362,7 +364,97 @@ void TframeReport::okClick() {
         lblStatus_->setText(T("strReportNotYet", "This report is not available yet."));
         return;
     }
-    writeDataSheet();
+    if (state_.kind() == ReportKind::Tables)
+        writeTables();
+    else
+        writeDataSheet();
+}
+
+QString TframeReport::askPath(bool spreadsheet) {
+    const QString folder = folder_ != nullptr ? folder_->folder() : QString();
+    const QString name = Q(SuggestedReportFileName(driver_->selectedModel()->name));
+    if (savePathAsker_) return savePathAsker_(folder, name);
+    QFileDialog dialog(this, T(spreadsheet ? "radOutExcel" : "radOutPDF", spreadsheet ? "Output to Excel" : "Output to PDF file"),
+                       folder + "/" + (spreadsheet ? QString("*.XLS") : name + ".pdf"),
+                       spreadsheet ? "Excel Files (*.xls);;All Files (*.*)" : "Acrobat Files (*.pdf);;All Files (*.*)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(spreadsheet ? "XLS" : "pdf");
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) return dialog.selectedFiles().front();
+    return {};
+}
+
+void TframeReport::showWritten(const QString& path, bool pdf) {
+    lastFile_ = path;
+    if (folder_ != nullptr) folder_->wrote(path);
+    lblStatus_->setText(path);
+    if (!pdf) return;
+    preview_->load(path);
+    if (state_.viewNow()) {
+        const QUrl url = QUrl::fromLocalFile(path);
+        if (fileOpener_)
+            fileOpener_(url);
+        else
+            QDesktopServices::openUrl(url);
+    }
+}
+
+bool TframeReport::writeTables() {
+    TCModel* model = driver_->selectedModel();
+    TablesRequest request;
+    request.model = model;
+    request.mode = driver_->activityMode();
+    request.units = driver_->unitSystem();
+    request.conditions = driver_->conditions();
+    if (tableLayout_) {
+        const auto [layout, automatic] = tableLayout_();
+        request.layout = layout;
+        request.automaticAxes = automatic;
+    } else {
+        request.layout.productType = request.mode == ActivityMode::CondensingUnits ? 1
+                                     : request.mode == ActivityMode::HeatPumpCompressors ? 2 : 0;
+        request.layout.unitSystem = request.units;
+    }
+    ReportQuantityChoice choice;
+    choice.boxes = state_.quantities();
+    choice.coreChoice = state_.coreChoiceShown();
+    choice.core = state_.core();
+    const auto* compressor = dynamic_cast<const TComp*>(model);
+    choice.heatingFlag = compressor != nullptr && compressor->showsHeatingCapacity;
+    request.quantities = ReportQuantitySet(request.mode, choice);
+    const TdataStore& store = driver_->store();
+    if (state_.output() == ReportOutput::Excel) {
+        const QString path = askPath(true);
+        if (path.isEmpty()) return false;
+        std::string error;
+        if (!ReportTablesFile(store, request, std::filesystem::path(path.toStdString()), error)) {
+            if (errorNotice_) errorNotice_(Q(error));
+            return false;
+        }
+        showWritten(path, false);
+        return true;
+    }
+    Treport report(context_ ? context_() : ReportContext{});
+    if (state_.output() == ReportOutput::Print) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(Q(model->name));
+        const bool accepted =
+            printDialogRunner_ ? printDialogRunner_(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+        if (!accepted) return false;
+        if (!ReportTables(report, store, request, {}, &printer)) {
+            if (errorNotice_) errorNotice_(Q(report.error()));
+            return false;
+        }
+        lblStatus_->setText(T("strReportPrinted", "The report was sent to the printer."));
+        return true;
+    }
+    const QString path = askPath(false);
+    if (path.isEmpty()) return false;
+    if (!ReportTables(report, store, request, std::filesystem::path(path.toStdString()))) {
+        if (errorNotice_) errorNotice_(Q(report.error()));
+        return false;
+    }
+    showWritten(path, true);
+    return true;
 }
 
 bool TframeReport::writeDataSheet() {
@@ -384,37 +476,16 @@ bool TframeReport::writeDataSheet() {
             if (errorNotice_) errorNotice_(Q(report.error()));
             return false;
         }
-        lblStatus_->setText(T("strReportPrinted", "The data sheet was sent to the printer."));
+        lblStatus_->setText(T("strReportPrinted", "The report was sent to the printer."));
         return true;
     }
-    const QString folder = folder_ != nullptr ? folder_->folder() : QString();
-    const QString name = Q(SuggestedReportFileName(model->name));
-    QString path;
-    if (savePathAsker_) {
-        path = savePathAsker_(folder, name);
-    } else {
-        QFileDialog dialog(this, T("strDataSheet", "Data Sheet"), folder + "/" + name + ".pdf",
-                           "Acrobat Files (*.pdf);;All Files (*.*)");
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix("pdf");
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().front();
-    }
+    const QString path = askPath(false);
     if (path.isEmpty()) return false;
     if (!ReportDataSheet(report, store, request, std::filesystem::path(path.toStdString()))) {
         if (errorNotice_) errorNotice_(Q(report.error()));
         return false;
     }
-    lastFile_ = path;
-    if (folder_ != nullptr) folder_->wrote(path);
-    preview_->load(path);
-    lblStatus_->setText(path);
-    if (state_.viewNow()) {
-        const QUrl url = QUrl::fromLocalFile(path);
-        if (fileOpener_)
-            fileOpener_(url);
-        else
-            QDesktopServices::openUrl(url);
-    }
+    showWritten(path, true);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 
+#include "performance_table.hpp"
 #include "report_engine.hpp"
 #include "report_tab.hpp"
 
@@ -44,6 +45,8 @@ class TframeReport : public QWidget {
     using FileOpener = std::function<void(const QUrl& file)>;
     // What every report prints besides its content (dealer, project, fonts).
     using ContextProvider = std::function<ReportContext()>;
+    // The Table tab's layout for the mode and unit system, and whether the model lays its axes.
+    using TableLayoutProvider = std::function<std::pair<TableDefinition, bool>()>;
 
     explicit TframeReport(QWidget* parent = nullptr);
     ~TframeReport() override;
@@ -53,6 +56,7 @@ class TframeReport : public QWidget {
     void setPrintDialogRunner(PrintDialogRunner runner) { printDialogRunner_ = std::move(runner); }
     void setFileOpener(FileOpener opener) { fileOpener_ = std::move(opener); }
     void setErrorNotice(std::function<void(const QString&)> notice) { errorNotice_ = std::move(notice); }
+    void setTableLayoutProvider(TableLayoutProvider provider) { tableLayout_ = std::move(provider); }
 
     // The selected model, the mode, the unit system or the language changed.
     void refresh();
@@ -75,6 +79,11 @@ class TframeReport : public QWidget {
     void mirror();
     void applyLanguage();
     bool writeDataSheet();
+    bool writeTables();
+    // Asks for the file to write (PDF or spreadsheet text); empty when cancelled.
+    QString askPath(bool spreadsheet);
+    // After a written PDF: shown in the tab, opened when asked.
+    void showWritten(const QString& path, bool pdf);
 
     SelectionDriver* driver_ = nullptr;
     OutputFolder* folder_ = nullptr;
@@ -83,6 +92,7 @@ class TframeReport : public QWidget {
     PrintDialogRunner printDialogRunner_;
     FileOpener fileOpener_;
     std::function<void(const QString&)> errorNotice_;
+    TableLayoutProvider tableLayout_;
     ReportTabState state_;
     QString lastFile_;
     bool mirroring_ = false;

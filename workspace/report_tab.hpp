@@ -104,7 +104,7 @@ class ReportTabState {
     const std::string& heatRejectionCaption() const { return heatRejectionCaption_; }
 
     // The kinds this version writes (the others say "not available yet").
-    static bool Available(ReportKind kind) { return kind == ReportKind::DataSheet; }
+    static bool Available(ReportKind kind) { return kind == ReportKind::DataSheet || kind == ReportKind::Tables; }
 
   private:
     bool IsCompressorLike() const;

@@ -280,9 +280,32 @@ TEST_F(ReportFrameTest, AFailedWriteIsReportedAndTheFolderStays) {
     EXPECT_EQ(folderAfter, folderBefore);
 }
 
-TEST_F(ReportFrameTest, KindsNotWrittenYetSaySo) {
+// Tables: as PDF pages and as the spreadsheet text file, from the Table tab's layout.
+TEST_F(ReportFrameTest, WritesTheTablesAsPagesAndAsASpreadsheetFile) {
     frame->chooseKind(ReportKind::Tables);
     frame->setTableComputed(true);
+    frame->setSavePathAsker([&](const QString&, const QString& name) { return out.filePath(name + "-tables.pdf"); });
+    frame->chooseOutput(ReportOutput::Pdf);
+    frame->okClick();
+    EXPECT_TRUE(reportErrors.isEmpty()) << reportErrors.join("\n").toStdString();
+    const QString model = QString::fromStdString(window->driver()->selectedModel()->name);
+    EXPECT_TRUE(QFile::exists(out.filePath(model + "-tables.pdf")));
+    EXPECT_EQ(opened.size(), 1u);
+
+    frame->setSavePathAsker([&](const QString&, const QString&) { return out.filePath("tables.XLS"); });
+    frame->chooseOutput(ReportOutput::Excel);
+    EXPECT_TRUE(frame->state().coreChoiceShown());
+    frame->okClick();
+    EXPECT_TRUE(reportErrors.isEmpty()) << reportErrors.join("\n").toStdString();
+    std::ifstream in(out.filePath("tables.XLS").toStdString(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Compressor\t" + model.toStdString() + "\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Cooling capacity kW"), std::string::npos);
+    EXPECT_EQ(opened.size(), 1u);  // a spreadsheet file is not opened
+}
+
+TEST_F(ReportFrameTest, KindsNotWrittenYetSaySo) {
+    frame->chooseKind(ReportKind::CompareList);
     frame->okClick();
     EXPECT_EQ(frame->statusText().toStdString(), "This report is not available yet.");
     EXPECT_TRUE(opened.empty());
