@@ -22,6 +22,7 @@
 #include "product_records.hpp"
 #include "refrigerant.hpp"
 #include "report_engine.hpp"
+#include "model_report.hpp"
 #include "report_quantities.hpp"
 #include "tables_report.hpp"
 #include "unit.hpp"
@@ -43,6 +44,7 @@ Examples (on the shipped sample database):
   kelvra-report datasheet -r R404A --model KSR-030 -o KSR-030.pdf
   kelvra-report tables -r R404A --model KSR-030 --return-gas 20 -o KSR-030-tables.pdf
   kelvra-report tables -r R404A --model KSR-030 --return-gas 20 --all -o KSR-030.XLS
+  kelvra-report model -r R404A --model KSR-030 --evap -10 --cond 45 --return-gas 20 -o KSR-030-point.pdf
   kelvra-report datasheet -r R404A --model KSH-434 --standard ARI --units imperial -o KSH-434-ARI.pdf
   kelvra-report datasheet -m units -r R404A --model KCU-050 -o KCU-050.pdf
 )";
@@ -61,6 +63,8 @@ struct SheetOptions {
     // tables
     std::optional<double> superheat, returnGas, subcooling;
     bool all = false;
+    // the individual model
+    std::optional<double> evap, cond, ambient;
 };
 
 int DataSheet(const SheetOptions& o) {
@@ -193,6 +197,58 @@ int Tables(const SheetOptions& o) {
     return 0;
 }
 
+// The individual model at an operating point, as a PDF page.
+int Model(const SheetOptions& o) {
+    const std::filesystem::path folder = o.database.empty() ? DefaultDatabaseFolder() : std::filesystem::path(o.database);
+    std::unique_ptr<TdataStore> store = OpenDatabase(folder, "", std::cerr);
+    const std::filesystem::path language = std::filesystem::path(InstallationFolder()) / (Lower(o.language) + ".lng");
+    if (!std::filesystem::is_regular_file(language))
+        throw CliError(kExitBadArguments, fmt::format("no language file {}", language.string()));
+    LoadLanguage(language, folder / std::string(kProductTextsFile));
+    store->ApplyLanguage();
+    const ActivityMode mode = ParseMode(o.mode);
+    if (mode != ActivityMode::Compressors && mode != ActivityMode::CondensingUnits &&
+        mode != ActivityMode::HeatPumpCompressors)
+        throw CliError(kExitBadArguments, "the model page is made here in the modes compressors, units and heat-pump-compressors");
+    const UnitSystem units = ParseUnits(o.units);
+    Trefrigerant* refrigerant = FindRefrigerant(*store, o.refrigerant);
+    TCModel* model = nullptr;
+    const auto matches = [&](const TCModel& m) { return Lower(m.name) == Lower(o.model) && m.refrigerant == refrigerant; };
+    if (mode == ActivityMode::CondensingUnits) {
+        for (const auto& u : store->CondensingUnits())
+            if (model == nullptr && matches(*u)) model = u.get();
+    } else {
+        for (const auto& c : store->Compressors())
+            if (model == nullptr && matches(*c)) model = c.get();
+    }
+    if (model == nullptr) throw CliError(kExitUnknownName, fmt::format("no model \"{}\" on {}", o.model, refrigerant->name));
+    PointOptions point;
+    point.evap = o.evap;
+    if (mode == ActivityMode::CondensingUnits)
+        point.ambient = o.ambient;
+    else
+        point.cond = o.cond;
+    point.superheat = o.superheat;
+    point.returnGas = o.returnGas;
+    point.subcooling = mode == ActivityMode::CondensingUnits ? std::nullopt : o.subcooling;
+    ModelReportRequest request;
+    request.model = model;
+    request.mode = mode;
+    request.units = units;
+    request.conditions = MakeConditions(point, units, mode);
+    if (Resolve(request.conditions, refrigerant) != ResolveOk)
+        throw CliError(kExitBadArguments, "the operating point cannot be");
+    ReportQuantityChoice choice;
+    request.quantities = ReportQuantitySet(mode, choice);
+    Treport report;
+    if (!ReportModel(report, *store, request, o.output)) {
+        std::cerr << "kelvra-report: " << report.error() << "\n";
+        return 1;
+    }
+    std::cout << fmt::format("{}: {} at the point written\n", o.output, model->name);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -225,6 +281,19 @@ int main(int argc, char** argv) {
     tables->add_flag("--all", o.all, "Every quantity, not only capacity, power, current, COP and mass flow");
     tables->add_option("--language", o.language, "Language file beside the program, without .lng")->capture_default_str();
     tables->add_option("-o,--output", o.output, "The PDF (or .XLS) file to write")->required();
+    CLI::App* single = app.add_subcommand("model", "One model at an operating point, its technical data and accessories");
+    single->add_option("-r,--refrigerant", o.refrigerant, "Refrigerant by name (R404A) or database code")->required();
+    single->add_option("--model", o.model, "Model name")->required();
+    single->add_option("-m,--mode", o.mode, "compressors, units or heat-pump-compressors")->capture_default_str();
+    single->add_option("-u,--units", o.units, "si, imperial or kcal")->capture_default_str();
+    single->add_option("-e,--evap", o.evap, "Evaporating temperature")->required();
+    single->add_option("-c,--cond", o.cond, "Condensing temperature (compressors)");
+    single->add_option("--ambient", o.ambient, "Ambient temperature (condensing units, default 32 degC)");
+    single->add_option("--superheat", o.superheat, "Suction superheat (default 10 K)");
+    single->add_option("--return-gas", o.returnGas, "Suction gas return temperature instead");
+    single->add_option("--subcooling", o.subcooling, "Liquid subcooling (default 0 K)");
+    single->add_option("--language", o.language, "Language file beside the program, without .lng")->capture_default_str();
+    single->add_option("-o,--output", o.output, "The PDF file to write")->required();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -233,6 +302,7 @@ int main(int argc, char** argv) {
     }
     try {
         if (tables->parsed()) return Tables(o);
+        if (single->parsed()) return Model(o);
         return DataSheet(o);
     } catch (const CliError& e) {
         std::cerr << "kelvra-report: " << e.what() << "\n";

@@ -70,7 +70,7 @@ void AddQuantityRows(std::vector<ResultRow>& rows, const TCModel& model,
         std::string value;
         model.FormatQuantity(code, units, label, kLabelMax, value, kValueMax, conditions, mode);
         if (value.empty()) continue;
-        rows.push_back({label, value});
+        rows.push_back({label, value, false, code});
     }
 }
 
@@ -128,7 +128,7 @@ void AddQuantityRow(std::vector<ResultRow>& rows, const TCModel& model, Quantity
     std::string label;
     std::string value;
     model.FormatQuantity(code, units, label, kLabelMax, value, kValueMax, conditions, mode);
-    if (!value.empty()) rows.push_back({label, value});
+    if (!value.empty()) rows.push_back({label, value, false, code});
 }
 
 // The load of a model running below full load, and the speed of one running off its rating

@@ -19,6 +19,7 @@ struct ResultRow {
     std::string label;
     std::string value;
     bool heading = false;  // a section heading, drawn in bold across the grid
+    int code = 0;          // the quantity a result row shows (0: not a quantity of the model)
 };
 
 // The operating point as the summary shows it: "-10.0 / 45.0 degC"; the ambient temperature in

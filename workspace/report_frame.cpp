@@ -26,6 +26,7 @@
 #include "qt_text.hpp"
 #include "report_layout.hpp"
 #include "report_quantities.hpp"
+#include "model_report.hpp"
 #include "tables_report.hpp"
 #include "selection_driver.hpp"
 
@@ -366,6 +367,8 @@ void TframeReport::okClick() {
     }
     if (state_.kind() == ReportKind::Tables)
         writeTables();
+    else if (state_.kind() == ReportKind::IndividualModel)
+        writeModel();
     else
         writeDataSheet();
 }
@@ -396,6 +399,44 @@ void TframeReport::showWritten(const QString& path, bool pdf) {
         else
             QDesktopServices::openUrl(url);
     }
+}
+
+bool TframeReport::writeModel() {
+    TCModel* model = driver_->selectedModel();
+    ModelReportRequest request;
+    request.model = model;
+    request.mode = driver_->activityMode();
+    request.units = driver_->unitSystem();
+    request.conditions = driver_->conditions();
+    request.projectDetails = state_.projectDetails();
+    ReportQuantityChoice choice;
+    choice.boxes = state_.quantities();
+    const auto* compressor = dynamic_cast<const TComp*>(model);
+    choice.heatingFlag = compressor != nullptr && compressor->showsHeatingCapacity;
+    request.quantities = ReportQuantitySet(request.mode, choice);
+    const TdataStore& store = driver_->store();
+    Treport report(context_ ? context_() : ReportContext{});
+    if (state_.output() == ReportOutput::Print) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(Q(model->name));
+        const bool accepted =
+            printDialogRunner_ ? printDialogRunner_(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+        if (!accepted) return false;
+        if (!ReportModel(report, store, request, {}, &printer)) {
+            if (errorNotice_) errorNotice_(Q(report.error()));
+            return false;
+        }
+        lblStatus_->setText(T("strReportPrinted", "The report was sent to the printer."));
+        return true;
+    }
+    const QString path = askPath(false);
+    if (path.isEmpty()) return false;
+    if (!ReportModel(report, store, request, std::filesystem::path(path.toStdString()))) {
+        if (errorNotice_) errorNotice_(Q(report.error()));
+        return false;
+    }
+    showWritten(path, true);
+    return true;
 }
 
 bool TframeReport::writeTables() {

@@ -80,6 +80,7 @@ class TframeReport : public QWidget {
     void applyLanguage();
     bool writeDataSheet();
     bool writeTables();
+    bool writeModel();
     // Asks for the file to write (PDF or spreadsheet text); empty when cancelled.
     QString askPath(bool spreadsheet);
     // After a written PDF: shown in the tab, opened when asked.

@@ -104,7 +104,9 @@ class ReportTabState {
     const std::string& heatRejectionCaption() const { return heatRejectionCaption_; }
 
     // The kinds this version writes (the others say "not available yet").
-    static bool Available(ReportKind kind) { return kind == ReportKind::DataSheet || kind == ReportKind::Tables; }
+    static bool Available(ReportKind kind) {
+        return kind == ReportKind::DataSheet || kind == ReportKind::Tables || kind == ReportKind::IndividualModel;
+    }
 
   private:
     bool IsCompressorLike() const;
