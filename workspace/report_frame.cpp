@@ -26,6 +26,7 @@
 #include "qt_text.hpp"
 #include "report_layout.hpp"
 #include "report_quantities.hpp"
+#include "compare_report.hpp"
 #include "model_report.hpp"
 #include "tables_report.hpp"
 #include "selection_driver.hpp"
@@ -369,6 +370,8 @@ void TframeReport::okClick() {
         writeTables();
     else if (state_.kind() == ReportKind::IndividualModel)
         writeModel();
+    else if (state_.kind() == ReportKind::CompareList)
+        writeCompareList();
     else
         writeDataSheet();
 }
@@ -399,6 +402,53 @@ void TframeReport::showWritten(const QString& path, bool pdf) {
         else
             QDesktopServices::openUrl(url);
     }
+}
+
+bool TframeReport::writeCompareList() {
+    CompareRequest request;
+    request.list = &driver_->list();
+    request.speedColumn = driver_->hasVariableSpeed() || driver_->hasInverterSpeed();
+    request.loadColumn = !request.speedColumn && driver_->hasLoadControl();
+    ReportQuantityChoice choice;
+    choice.boxes = state_.quantities();
+    choice.coreChoice = state_.coreChoiceShown();
+    choice.core = state_.core();
+    const auto* compressor = dynamic_cast<const TComp*>(driver_->selectedModel());
+    choice.heatingFlag = compressor != nullptr && compressor->showsHeatingCapacity;
+    request.quantities = ReportQuantitySet(driver_->activityMode(), choice);
+    const TdataStore& store = driver_->store();
+    if (state_.output() == ReportOutput::Excel) {
+        const QString path = askPath(true);
+        if (path.isEmpty()) return false;
+        std::string error;
+        if (!ReportCompareFile(store, request, std::filesystem::path(path.toStdString()), error)) {
+            if (errorNotice_) errorNotice_(Q(error));
+            return false;
+        }
+        showWritten(path, false);
+        return true;
+    }
+    Treport report(context_ ? context_() : ReportContext{});
+    if (state_.output() == ReportOutput::Print) {
+        QPrinter printer(QPrinter::HighResolution);
+        const bool accepted =
+            printDialogRunner_ ? printDialogRunner_(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
+        if (!accepted) return false;
+        if (!ReportCompareList(report, store, request, {}, &printer)) {
+            if (errorNotice_) errorNotice_(Q(report.error()));
+            return false;
+        }
+        lblStatus_->setText(T("strReportPrinted", "The report was sent to the printer."));
+        return true;
+    }
+    const QString path = askPath(false);
+    if (path.isEmpty()) return false;
+    if (!ReportCompareList(report, store, request, std::filesystem::path(path.toStdString()))) {
+        if (errorNotice_) errorNotice_(Q(report.error()));
+        return false;
+    }
+    showWritten(path, true);
+    return true;
 }
 
 bool TframeReport::writeModel() {

@@ -81,6 +81,7 @@ class TframeReport : public QWidget {
     bool writeDataSheet();
     bool writeTables();
     bool writeModel();
+    bool writeCompareList();
     // Asks for the file to write (PDF or spreadsheet text); empty when cancelled.
     QString askPath(bool spreadsheet);
     // After a written PDF: shown in the tab, opened when asked.

@@ -105,7 +105,7 @@ class ReportTabState {
 
     // The kinds this version writes (the others say "not available yet").
     static bool Available(ReportKind kind) {
-        return kind == ReportKind::DataSheet || kind == ReportKind::Tables || kind == ReportKind::IndividualModel;
+        return kind != ReportKind::Custom;
     }
 
   private:

@@ -304,10 +304,11 @@ TEST_F(ReportFrameTest, WritesTheTablesAsPagesAndAsASpreadsheetFile) {
     EXPECT_EQ(opened.size(), 1u);  // a spreadsheet file is not opened
 }
 
-TEST_F(ReportFrameTest, KindsNotWrittenYetSaySo) {
-    frame->chooseKind(ReportKind::CompareList);
+TEST_F(ReportFrameTest, TheCustomReportNeedsItsPages) {
+    frame->chooseKind(ReportKind::Custom);
     frame->okClick();
-    EXPECT_EQ(frame->statusText().toStdString(), "This report is not available yet.");
+    EXPECT_FALSE(frame->state().okEnabled());  // an empty page list
+    EXPECT_TRUE(frame->statusText().isEmpty());
     EXPECT_TRUE(opened.empty());
 }
 
