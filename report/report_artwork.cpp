@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QImageReader>
 #include <cmath>
 
 namespace kelvra {
@@ -68,6 +69,48 @@ void PaintPreliminaryWatermark(QPainter& painter, const QRect& square, const QSt
     const QFontMetricsF metrics(font, painter.device());
     painter.drawText(QPointF(-metrics.horizontalAdvance(text) / 2, metrics.ascent() / 2), text);
     painter.restore();
+}
+
+std::string CoverImageName(char classLetter, double category) {
+    const long c = std::lround(category);
+    if (classLetter == 'C') {
+        if (c == 1) return "coverACScroll.jpg";
+        if (c == 2) return "coverRefScroll.jpg";
+        if (c == 3) return "coverHeatPump.jpg";
+        if (c == 11 || c == 12) return "coverZQV.jpg";
+    } else if (classLetter == 'U') {
+        if (c == 1) return "coverCUIndoorScroll.jpg";
+        if (c == 11 || c == 12) return "coverCUTarvik.jpg";
+        if (c == 21) return "coverCUZQV.jpg";
+    }
+    return kDefaultCoverImage;
+}
+
+namespace {
+
+QImage ReadUsableImage(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return {};
+    QImageReader reader(QString::fromStdString(file.string()));
+    QImage image = reader.read();
+    // an image that cannot be decoded, or decodes to nothing, is no picture to scale
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0) return {};
+    return image;
+}
+
+}  // namespace
+
+QImage LoadCoverImage(const std::filesystem::path& folder, char classLetter, double category) {
+    QImage image = ReadUsableImage(folder / CoverImageName(classLetter, category));
+    if (image.isNull()) image = ReadUsableImage(folder / kDefaultCoverImage);
+    return image;
+}
+
+QRect CoverImageRect(QSize image, const QRect& page) {
+    if (image.width() <= 0 || image.height() <= 0 || page.width() <= 0 || page.height() <= 0) return {};
+    const QSize fitted = image.scaled(page.size(), Qt::KeepAspectRatio);
+    return {page.left() + (page.width() - fitted.width()) / 2, page.top() + (page.height() - fitted.height()) / 2,
+            fitted.width(), fitted.height()};
 }
 
 }  // namespace kelvra

@@ -214,6 +214,15 @@ void Treport::watermark() {
     PaintPreliminaryWatermark(painter_, square, Q(Text("strPrelimData", "Preliminary data")));
 }
 
+void Treport::coverSheet(const QImage& image) {
+    cover_ = CoverImageRect(image.size(), painter_.viewport());
+    if (cover_.isEmpty()) return;
+    painter_.save();
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter_.drawImage(cover_, image);
+    painter_.restore();
+}
+
 void Treport::projectDetails() {
     const ProjectDetails& p = context_.project;
     text(0, TextAlign::Left, Q(Text("strProjDetails", "Project") + ": " + p.project));

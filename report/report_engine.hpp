@@ -11,6 +11,7 @@
 // layout can be checked without reading the PDF back.
 
 #include <QFont>
+#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QRect>
@@ -82,6 +83,11 @@ class Treport {
     const QByteArray& pdfBytes() const { return pdf_; }
     bool toPdf() const { return pdfWriter_ != nullptr; }
     const std::string& error() const { return error_; }
+    // Records why a report cannot be written; always false.
+    bool fail(std::string error) {
+        error_ = std::move(error);
+        return false;
+    }
 
     // --- pages ---
     // Starts a page: the first page of the document, or a new one. The font becomes the
@@ -124,6 +130,10 @@ class Treport {
     void logo(const QRect& box, LogoKind kind = LogoKind::Brand);
     // The preliminary-data watermark over the page.
     void watermark();
+    // A cover picture as large as the page holds it, centred; nothing for a null image.
+    void coverSheet(const QImage& image);
+    // Where the last cover picture went (empty before, or when there was none).
+    const QRect& coverRect() const { return cover_; }
     // The project-details block (project, contact and company, address).
     void projectDetails();
     // The dealer header of individual-model and network pages.
@@ -163,6 +173,7 @@ class Treport {
     int line_ = 0;
     std::vector<PlacedText> placed_;
     std::function<void()> pageEnd_;
+    QRect cover_;
 };
 
 }  // namespace kelvra

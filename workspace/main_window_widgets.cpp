@@ -244,14 +244,6 @@ void TfrmActivity::buildWidgets() {
         layout->addWidget(gridOut, 1);
         return page;
     };
-    auto notYet = [this](const QString& what) {
-        auto* label = new QLabel(QString("The %1 is not available in this version yet.").arg(what),
-                                 pgResults_);
-        label->setAlignment(Qt::AlignCenter);
-        label->setWordWrap(true);
-        return label;
-    };
-
     pgResults_->addTab(gridPage(detsGrid_, lblNoModel_, "detsGrid", "lblNoModel",
                                 T("strNotSelected", "No model selected")),
                        T("tabSummary", "Summary"));

@@ -27,6 +27,7 @@
 #include "report_layout.hpp"
 #include "report_quantities.hpp"
 #include "compare_report.hpp"
+#include "custom_report.hpp"
 #include "model_report.hpp"
 #include "tables_report.hpp"
 #include "selection_driver.hpp"
@@ -157,6 +158,7 @@ void TframeReport::build() {
     custom->addWidget(lstPages_, 0, 0, 6, 1);
     for (int code = kCustomCoverSheet; code <= kCustomSelectionList; ++code) {
         auto* button = new QPushButton(grpCustom_);
+        button->setObjectName(QString("btnCustomAdd%1").arg(code));
         custom->addWidget(button, code - 1, 1);
         connect(button, &QPushButton::clicked, this, [this, code]() {
             state_.addPage(code);
@@ -362,18 +364,13 @@ QString TframeReport::statusText() const {
 void TframeReport::okClick() {
     if (driver_ == nullptr || driver_->selectedModel() == nullptr || !state_.okEnabled()) return;
     lblStatus_->clear();
-    if (!ReportTabState::Available(state_.kind())) {
-        lblStatus_->setText(T("strReportNotYet", "This report is not available yet."));
-        return;
+    switch (state_.kind()) {
+        case ReportKind::DataSheet: writeDataSheet(); break;
+        case ReportKind::Tables: writeTables(); break;
+        case ReportKind::IndividualModel: writeModel(); break;
+        case ReportKind::CompareList: writeCompareList(); break;
+        case ReportKind::Custom: writeCustom(); break;
     }
-    if (state_.kind() == ReportKind::Tables)
-        writeTables();
-    else if (state_.kind() == ReportKind::IndividualModel)
-        writeModel();
-    else if (state_.kind() == ReportKind::CompareList)
-        writeCompareList();
-    else
-        writeDataSheet();
 }
 
 QString TframeReport::askPath(bool spreadsheet) {
@@ -404,24 +401,12 @@ void TframeReport::showWritten(const QString& path, bool pdf) {
     }
 }
 
-bool TframeReport::writeCompareList() {
-    CompareRequest request;
-    request.list = &driver_->list();
-    request.speedColumn = driver_->hasVariableSpeed() || driver_->hasInverterSpeed();
-    request.loadColumn = !request.speedColumn && driver_->hasLoadControl();
-    ReportQuantityChoice choice;
-    choice.boxes = state_.quantities();
-    choice.coreChoice = state_.coreChoiceShown();
-    choice.core = state_.core();
-    const auto* compressor = dynamic_cast<const TComp*>(driver_->selectedModel());
-    choice.heatingFlag = compressor != nullptr && compressor->showsHeatingCapacity;
-    request.quantities = ReportQuantitySet(driver_->activityMode(), choice);
-    const TdataStore& store = driver_->store();
-    if (state_.output() == ReportOutput::Excel) {
+bool TframeReport::output(const SpreadsheetWriter& spreadsheet, const PageWriter& pages) {
+    if (state_.kind() != ReportKind::Custom && state_.output() == ReportOutput::Excel && spreadsheet) {
         const QString path = askPath(true);
         if (path.isEmpty()) return false;
         std::string error;
-        if (!ReportCompareFile(store, request, std::filesystem::path(path.toStdString()), error)) {
+        if (!spreadsheet(std::filesystem::path(path.toStdString()), error)) {
             if (errorNotice_) errorNotice_(Q(error));
             return false;
         }
@@ -429,12 +414,14 @@ bool TframeReport::writeCompareList() {
         return true;
     }
     Treport report(context_ ? context_() : ReportContext{});
-    if (state_.output() == ReportOutput::Print) {
+    // the custom report is always a PDF file
+    if (state_.kind() != ReportKind::Custom && state_.output() == ReportOutput::Print) {
         QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(Q(driver_->selectedModel()->name));
         const bool accepted =
             printDialogRunner_ ? printDialogRunner_(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
         if (!accepted) return false;
-        if (!ReportCompareList(report, store, request, {}, &printer)) {
+        if (!pages(report, {}, &printer)) {
             if (errorNotice_) errorNotice_(Q(report.error()));
             return false;
         }
@@ -443,7 +430,7 @@ bool TframeReport::writeCompareList() {
     }
     const QString path = askPath(false);
     if (path.isEmpty()) return false;
-    if (!ReportCompareList(report, store, request, std::filesystem::path(path.toStdString()))) {
+    if (!pages(report, std::filesystem::path(path.toStdString()), nullptr)) {
         if (errorNotice_) errorNotice_(Q(report.error()));
         return false;
     }
@@ -451,48 +438,29 @@ bool TframeReport::writeCompareList() {
     return true;
 }
 
-bool TframeReport::writeModel() {
-    TCModel* model = driver_->selectedModel();
-    ModelReportRequest request;
-    request.model = model;
+std::set<int> TframeReport::quantitySet(bool custom) const {
+    ReportQuantityChoice choice;
+    choice.boxes = custom ? state_.customQuantities() : state_.quantities();
+    choice.coreChoice = !custom && state_.coreChoiceShown();
+    choice.core = state_.core();
+    const auto* compressor = dynamic_cast<const TComp*>(driver_->selectedModel());
+    choice.heatingFlag = compressor != nullptr && compressor->showsHeatingCapacity;
+    return ReportQuantitySet(driver_->activityMode(), choice);
+}
+
+DataSheetRequest TframeReport::dataSheetRequest() const {
+    DataSheetRequest request;
+    request.model = driver_->selectedModel();
+    request.en = state_.en();
     request.mode = driver_->activityMode();
     request.units = driver_->unitSystem();
     request.conditions = driver_->conditions();
-    request.projectDetails = state_.projectDetails();
-    ReportQuantityChoice choice;
-    choice.boxes = state_.quantities();
-    const auto* compressor = dynamic_cast<const TComp*>(model);
-    choice.heatingFlag = compressor != nullptr && compressor->showsHeatingCapacity;
-    request.quantities = ReportQuantitySet(request.mode, choice);
-    const TdataStore& store = driver_->store();
-    Treport report(context_ ? context_() : ReportContext{});
-    if (state_.output() == ReportOutput::Print) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(Q(model->name));
-        const bool accepted =
-            printDialogRunner_ ? printDialogRunner_(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
-        if (!accepted) return false;
-        if (!ReportModel(report, store, request, {}, &printer)) {
-            if (errorNotice_) errorNotice_(Q(report.error()));
-            return false;
-        }
-        lblStatus_->setText(T("strReportPrinted", "The report was sent to the printer."));
-        return true;
-    }
-    const QString path = askPath(false);
-    if (path.isEmpty()) return false;
-    if (!ReportModel(report, store, request, std::filesystem::path(path.toStdString()))) {
-        if (errorNotice_) errorNotice_(Q(report.error()));
-        return false;
-    }
-    showWritten(path, true);
-    return true;
+    return request;
 }
 
-bool TframeReport::writeTables() {
-    TCModel* model = driver_->selectedModel();
+TablesRequest TframeReport::tablesRequest(bool custom) const {
     TablesRequest request;
-    request.model = model;
+    request.model = driver_->selectedModel();
     request.mode = driver_->activityMode();
     request.units = driver_->unitSystem();
     request.conditions = driver_->conditions();
@@ -501,83 +469,87 @@ bool TframeReport::writeTables() {
         request.layout = layout;
         request.automaticAxes = automatic;
     } else {
-        request.layout.productType = request.mode == ActivityMode::CondensingUnits ? 1
-                                     : request.mode == ActivityMode::HeatPumpCompressors ? 2 : 0;
+        request.layout.productType = request.mode == ActivityMode::CondensingUnits       ? 1
+                                     : request.mode == ActivityMode::HeatPumpCompressors ? 2
+                                                                                         : 0;
         request.layout.unitSystem = request.units;
     }
-    ReportQuantityChoice choice;
-    choice.boxes = state_.quantities();
-    choice.coreChoice = state_.coreChoiceShown();
-    choice.core = state_.core();
-    const auto* compressor = dynamic_cast<const TComp*>(model);
-    choice.heatingFlag = compressor != nullptr && compressor->showsHeatingCapacity;
-    request.quantities = ReportQuantitySet(request.mode, choice);
-    const TdataStore& store = driver_->store();
-    if (state_.output() == ReportOutput::Excel) {
-        const QString path = askPath(true);
-        if (path.isEmpty()) return false;
-        std::string error;
-        if (!ReportTablesFile(store, request, std::filesystem::path(path.toStdString()), error)) {
-            if (errorNotice_) errorNotice_(Q(error));
-            return false;
-        }
-        showWritten(path, false);
-        return true;
-    }
-    Treport report(context_ ? context_() : ReportContext{});
-    if (state_.output() == ReportOutput::Print) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(Q(model->name));
-        const bool accepted =
-            printDialogRunner_ ? printDialogRunner_(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
-        if (!accepted) return false;
-        if (!ReportTables(report, store, request, {}, &printer)) {
-            if (errorNotice_) errorNotice_(Q(report.error()));
-            return false;
-        }
-        lblStatus_->setText(T("strReportPrinted", "The report was sent to the printer."));
-        return true;
-    }
-    const QString path = askPath(false);
-    if (path.isEmpty()) return false;
-    if (!ReportTables(report, store, request, std::filesystem::path(path.toStdString()))) {
-        if (errorNotice_) errorNotice_(Q(report.error()));
-        return false;
-    }
-    showWritten(path, true);
-    return true;
+    request.quantities = quantitySet(custom);
+    return request;
 }
 
-bool TframeReport::writeDataSheet() {
-    TCModel* model = driver_->selectedModel();
-    DataSheetRequest request;
-    request.model = model;
-    request.en = state_.en();
+ModelReportRequest TframeReport::modelRequest(bool custom) const {
+    ModelReportRequest request;
+    request.model = driver_->selectedModel();
     request.mode = driver_->activityMode();
     request.units = driver_->unitSystem();
     request.conditions = driver_->conditions();
-    Treport report(context_ ? context_() : ReportContext{});
+    request.projectDetails = custom ? state_.customProjectDetails() : state_.projectDetails();
+    request.quantities = quantitySet(custom);
+    return request;
+}
+
+CompareRequest TframeReport::compareRequest(bool custom) const {
+    CompareRequest request;
+    request.list = &driver_->list();
+    request.speedColumn = driver_->hasVariableSpeed() || driver_->hasInverterSpeed();
+    request.loadColumn = !request.speedColumn && driver_->hasLoadControl();
+    request.quantities = quantitySet(custom);
+    return request;
+}
+
+bool TframeReport::writeDataSheet() {
+    const DataSheetRequest request = dataSheetRequest();
     const TdataStore& store = driver_->store();
-    if (state_.output() == ReportOutput::Print) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(Q(model->name));
-        const bool accepted = printDialogRunner_ ? printDialogRunner_(printer) : QPrintDialog(&printer, this).exec() == QDialog::Accepted;
-        if (!accepted) return false;
-        if (!ReportDataSheet(report, store, request, {}, &printer)) {
-            if (errorNotice_) errorNotice_(Q(report.error()));
-            return false;
-        }
-        lblStatus_->setText(T("strReportPrinted", "The report was sent to the printer."));
-        return true;
-    }
-    const QString path = askPath(false);
-    if (path.isEmpty()) return false;
-    if (!ReportDataSheet(report, store, request, std::filesystem::path(path.toStdString()))) {
-        if (errorNotice_) errorNotice_(Q(report.error()));
-        return false;
-    }
-    showWritten(path, true);
-    return true;
+    return output({}, [&](Treport& report, const std::filesystem::path& path, QPrinter* printer) {
+        return ReportDataSheet(report, store, request, path, printer);
+    });
+}
+
+bool TframeReport::writeTables() {
+    const TablesRequest request = tablesRequest(false);
+    const TdataStore& store = driver_->store();
+    return output(
+        [&](const std::filesystem::path& path, std::string& error) {
+            return ReportTablesFile(store, request, path, error);
+        },
+        [&](Treport& report, const std::filesystem::path& path, QPrinter* printer) {
+            return ReportTables(report, store, request, path, printer);
+        });
+}
+
+bool TframeReport::writeModel() {
+    const ModelReportRequest request = modelRequest(false);
+    const TdataStore& store = driver_->store();
+    return output({}, [&](Treport& report, const std::filesystem::path& path, QPrinter* printer) {
+        return ReportModel(report, store, request, path, printer);
+    });
+}
+
+bool TframeReport::writeCompareList() {
+    const CompareRequest request = compareRequest(false);
+    const TdataStore& store = driver_->store();
+    return output(
+        [&](const std::filesystem::path& path, std::string& error) {
+            return ReportCompareFile(store, request, path, error);
+        },
+        [&](Treport& report, const std::filesystem::path& path, QPrinter* printer) {
+            return ReportCompareList(report, store, request, path, printer);
+        });
+}
+
+bool TframeReport::writeCustom() {
+    CustomReportRequest request;
+    request.pages = state_.pages();
+    request.dataSheet = dataSheetRequest();
+    request.tables = tablesRequest(true);
+    request.model = modelRequest(true);
+    request.list = compareRequest(true);
+    const TdataStore& store = driver_->store();
+    request.coverFolder = store.DataFolder();
+    return output({}, [&](Treport& report, const std::filesystem::path& path, QPrinter*) {
+        return ReportCustom(report, store, request, path);
+    });
 }
 
 }  // namespace kelvra

@@ -12,8 +12,15 @@
 #include <array>
 #include <functional>
 
+#include <filesystem>
+#include <set>
+
+#include "compare_report.hpp"
+#include "data_sheet.hpp"
+#include "model_report.hpp"
 #include "performance_table.hpp"
 #include "report_engine.hpp"
+#include "tables_report.hpp"
 #include "report_tab.hpp"
 
 class QButtonGroup;
@@ -78,10 +85,23 @@ class TframeReport : public QWidget {
     void build();
     void mirror();
     void applyLanguage();
+    // A spreadsheet text file's writer, and a report's pages to a PDF file or a printer.
+    using SpreadsheetWriter = std::function<bool(const std::filesystem::path& path, std::string& error)>;
+    using PageWriter = std::function<bool(Treport& report, const std::filesystem::path& path, QPrinter* printer)>;
+    // Writes to the chosen target: the text file (when the report has one), the printer (a
+    // print dialog first) or a PDF file; a failure is noticed with the report's error.
+    bool output(const SpreadsheetWriter& spreadsheet, const PageWriter& pages);
+    // The report's quantities from the tab's boxes or core/all choice, or the custom boxes.
+    std::set<int> quantitySet(bool custom) const;
+    DataSheetRequest dataSheetRequest() const;
+    TablesRequest tablesRequest(bool custom) const;
+    ModelReportRequest modelRequest(bool custom) const;
+    CompareRequest compareRequest(bool custom) const;
     bool writeDataSheet();
     bool writeTables();
     bool writeModel();
     bool writeCompareList();
+    bool writeCustom();
     // Asks for the file to write (PDF or spreadsheet text); empty when cancelled.
     QString askPath(bool spreadsheet);
     // After a written PDF: shown in the tab, opened when asked.

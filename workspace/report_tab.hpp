@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "activity_mode.hpp"
+#include "custom_pages.hpp"
 #include "units.hpp"
 
 namespace kelvra {
@@ -20,11 +21,6 @@ enum class ReportOutput { Pdf, Excel, Print };
 // The seven quantity boxes: capacity, current, power, mass flow, COP, heat rejection, discharge
 // temperature (the last counts only for condensing units).
 inline constexpr int kReportQuantityBoxes = 7;
-
-// The custom report's page codes.
-inline constexpr int kCustomCoverSheet = 1, kCustomDataSheet = 2, kCustomTables = 3, kCustomIndividualModel = 4,
-                     kCustomSelectionList = 5;
-inline constexpr std::size_t kCustomPagesMax = 20;
 
 class ReportTabState {
   public:
@@ -102,11 +98,6 @@ class ReportTabState {
     // The caption of the heat-rejection boxes: capacity in modes 2, 7 and 8, heating capacity
     // for a compressor marked for heating, else heat rejection.
     const std::string& heatRejectionCaption() const { return heatRejectionCaption_; }
-
-    // The kinds this version writes (the others say "not available yet").
-    static bool Available(ReportKind kind) {
-        return kind != ReportKind::Custom;
-    }
 
   private:
     bool IsCompressorLike() const;

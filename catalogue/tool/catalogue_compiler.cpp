@@ -720,7 +720,7 @@ fs::path Sibling(const fs::path& output, const char* what) {
 }  // namespace
 
 void WriteCatalogue(const CompiledCatalogue& c, const CatalogueSource& source, const fs::path& outputIn,
-                    const DrawingWriter& drawings) {
+                    const DrawingWriter& drawings, const std::function<void(const fs::path& folder)>& artwork) {
     const fs::path output = fs::absolute(outputIn).lexically_normal();
     std::error_code ec;
     // The folder is replaced as a whole: never a file, nor a folder holding anything else.
@@ -754,6 +754,7 @@ void WriteCatalogue(const CompiledCatalogue& c, const CatalogueSource& source, c
             WriteText(temp / kHeatPumpFile,
                       std::string_view(reinterpret_cast<const char*>(c.heatPumps.data()), c.heatPumps.size()));
         WriteText(temp / kFitReportFile, FitReportJson(c, source));
+        if (artwork) artwork(temp);
     } catch (const std::exception& e) {
         fs::remove_all(temp, ec);
         throw std::runtime_error(fmt::format("writing the catalogue into {}: {}", output.string(), e.what()));

@@ -124,7 +124,8 @@ inline constexpr const char* kFitReportFile = "catalogue-fits.json";
 // database already, is replaced; never the source folder or a folder that holds it. Throws
 // std::runtime_error naming what could not be written.
 void WriteCatalogue(const CompiledCatalogue& compiled, const CatalogueSource& source,
-                    const std::filesystem::path& output, const DrawingWriter& drawings);
+                    const std::filesystem::path& output, const DrawingWriter& drawings,
+                    const std::function<void(const std::filesystem::path& folder)>& artwork = {});
 
 // The fit summary: one line per family with its worst deviations, then the whole range's.
 std::string FitSummary(const CompiledCatalogue& compiled, const CatalogueSource& source);

@@ -19,6 +19,7 @@
 
 #include "catalogue_compiler.hpp"
 #include "catalogue_source.hpp"
+#include "cover_art.hpp"
 #include "drawings.hpp"
 #include "property_library.hpp"
 
@@ -84,7 +85,7 @@ int Compile(const std::string& sourceFolder, const std::string& output, const st
         QGuiApplication app(argc, argv);
         WriteCatalogue(compiled, source, output, [&](const DrawingDef& d, const std::filesystem::path& file) {
             DrawDimensionalDrawing(d, source.provenance, file);
-        });
+        }, [](const std::filesystem::path& folder) { PaintCoverPictures(folder); });
     } catch (const std::exception& e) {
         std::cerr << "kelvra-catalogue: " << e.what() << "\n";
         return kWriteProblem;

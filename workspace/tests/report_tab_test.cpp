@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QPdfDocument>
+#include <QPushButton>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -310,6 +313,31 @@ TEST_F(ReportFrameTest, TheCustomReportNeedsItsPages) {
     EXPECT_FALSE(frame->state().okEnabled());  // an empty page list
     EXPECT_TRUE(frame->statusText().isEmpty());
     EXPECT_TRUE(opened.empty());
+}
+
+// A custom report of a cover, the model's page and the selection list: one PDF of their pages,
+// opened when written.
+TEST_F(ReportFrameTest, WritesTheCustomReportsPagesAsOnePdf) {
+    frame->chooseKind(ReportKind::Custom);
+    for (const int code : {kCustomCoverSheet, kCustomIndividualModel, kCustomSelectionList}) {
+        auto* add = frame->findChild<QPushButton*>(QString("btnCustomAdd%1").arg(code));
+        ASSERT_NE(add, nullptr);
+        add->click();
+    }
+    EXPECT_EQ(frame->state().pages(),
+              (std::vector<int>{kCustomCoverSheet, kCustomIndividualModel, kCustomSelectionList}));
+    ASSERT_TRUE(frame->state().okEnabled());
+    frame->setSavePathAsker([&](const QString&, const QString& name) { return out.filePath(name + "-custom.pdf"); });
+    frame->okClick();
+    EXPECT_TRUE(reportErrors.isEmpty()) << reportErrors.join("\n").toStdString();
+    const QString model = QString::fromStdString(window->driver()->selectedModel()->name);
+    const QString path = out.filePath(model + "-custom.pdf");
+    ASSERT_TRUE(QFile::exists(path));
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(path), QPdfDocument::Error::None);
+    EXPECT_GE(pdf.pageCount(), 3);
+    EXPECT_TRUE(pdf.getAllText(1).text().contains(model));
+    ASSERT_EQ(opened.size(), 1u);
 }
 
 }  // namespace
