@@ -3,6 +3,7 @@
 //
 //   kelvra-report datasheet -r R404A --model KSR-030 [--mode units] [--standard ARI]
 //                 [--units imperial] [--supply 380/420V-3-50] [--page letter] -o sheet.pdf
+//   kelvra-report tables | model | compare | custom ...   (see --help)
 
 #include <fmt/format.h>
 
@@ -10,8 +11,10 @@
 #include <QGuiApplication>
 #include <exception>
 #include <iostream>
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli_support.hpp"
 #include "compressor.hpp"
@@ -24,6 +27,9 @@
 #include "report_engine.hpp"
 #include "model_report.hpp"
 #include "report_quantities.hpp"
+#include "compare_report.hpp"
+#include "custom_report.hpp"
+#include "selection_list.hpp"
 #include "tables_report.hpp"
 #include "unit.hpp"
 
@@ -47,6 +53,9 @@ Examples (on the shipped sample database):
   kelvra-report model -r R404A --model KSR-030 --evap -10 --cond 45 --return-gas 20 -o KSR-030-point.pdf
   kelvra-report datasheet -r R404A --model KSH-434 --standard ARI --units imperial -o KSH-434-ARI.pdf
   kelvra-report datasheet -m units -r R404A --model KCU-050 -o KCU-050.pdf
+  kelvra-report compare -r R404A --models "KSR-*" --evap -10 --cond 45 --capacity 10 -o KSR.pdf
+  kelvra-report compare -m units -r R404A --models "KCU-*" --evap -10 --all -o KCU.XLS
+  kelvra-report custom -r R404A --model KSR-050 --evap -10 --cond 45 --pages cover,datasheet,model -o KSR-050-custom.pdf
 )";
 
 struct SheetOptions {
@@ -63,49 +72,108 @@ struct SheetOptions {
     // tables
     std::optional<double> superheat, returnGas, subcooling;
     bool all = false;
-    // the individual model
-    std::optional<double> evap, cond, ambient;
+    // the individual model, the compare list and the custom report
+    std::optional<double> evap, cond, ambient, capacity;
+    std::vector<std::string> models;  // the compare list's; "KSR-*" takes a whole range
+    std::vector<std::string> pages;   // the custom report's
 };
 
-int DataSheet(const SheetOptions& o) {
+// The database and the texts of the reports: the language file beside the program with the
+// database's own texts.
+std::unique_ptr<TdataStore> OpenForReports(const SheetOptions& o) {
     const std::filesystem::path folder = o.database.empty() ? DefaultDatabaseFolder() : std::filesystem::path(o.database);
     std::unique_ptr<TdataStore> store = OpenDatabase(folder, "", std::cerr);
-    // The texts of the sheet: the language file beside the program with the database's own.
     const std::filesystem::path language = std::filesystem::path(InstallationFolder()) / (Lower(o.language) + ".lng");
     if (!std::filesystem::is_regular_file(language))
         throw CliError(kExitBadArguments, fmt::format("no language file {}", language.string()));
     if (!LoadLanguage(language, folder / std::string(kProductTextsFile)))
         throw CliError(kExitDatabase, fmt::format("the language file {} cannot be read", language.string()));
     store->ApplyLanguage();
+    return store;
+}
+
+// The reports of this program are made in the compressor, condensing-unit and heat-pump
+// compressor modes.
+ActivityMode ReportMode(const SheetOptions& o, const char* what) {
     const ActivityMode mode = ParseMode(o.mode);
     if (mode != ActivityMode::Compressors && mode != ActivityMode::CondensingUnits &&
         mode != ActivityMode::HeatPumpCompressors)
-        throw CliError(kExitBadArguments, "data sheets are made in the modes compressors, units and heat-pump-compressors");
-    const std::string standard = Lower(o.standard);
-    if (standard != "en" && standard != "ari") throw CliError(kExitBadArguments, "--standard is EN or ARI");
-    const UnitSystem units = ParseUnits(o.units);
-    if (units == UnitSystem::Imperial && standard == "en")
-        throw CliError(kExitBadArguments, "EN data sheets are in SI or kcal units; give --standard ARI for Imperial");
-    const std::string page = Lower(o.page);
-    if (page != "a4" && page != "letter") throw CliError(kExitBadArguments, "--page is a4 or letter");
-    Trefrigerant* refrigerant = FindRefrigerant(*store, o.refrigerant);
-    const TSupply* supply = o.supply.empty() ? nullptr : FindSupply(*store, o.supply);
+        throw CliError(kExitBadArguments, fmt::format("{} made in the modes compressors, units and heat-pump-compressors", what));
+    return mode;
+}
 
-    TCModel* model = nullptr;
-    const auto matches = [&](const TCModel& m) {
-        return Lower(m.name) == Lower(o.model) && m.refrigerant == refrigerant && (supply == nullptr || m.supply == supply);
+// The models of the mode on the refrigerant (and supply) whose name is `name`, or starts with
+// what precedes a closing "*".
+std::vector<TCModel*> FindModels(const TdataStore& store, const std::string& name, const Trefrigerant* refrigerant,
+                                 ActivityMode mode, const TSupply* supply = nullptr) {
+    const std::string wanted = Lower(name);
+    const bool prefix = !wanted.empty() && wanted.back() == '*';
+    const std::string stem = prefix ? wanted.substr(0, wanted.size() - 1) : wanted;
+    std::vector<TCModel*> models;
+    const auto take = [&](TCModel& m) {
+        const std::string own = Lower(m.name);
+        const bool named = prefix ? own.rfind(stem, 0) == 0 : own == stem;
+        if (!named || m.refrigerant != refrigerant || (supply != nullptr && m.supply != supply)) return;
+        // the same model on several supplies is listed once (its first)
+        for (const TCModel* seen : models)
+            if (seen->name == m.name) return;
+        models.push_back(&m);
     };
     if (mode == ActivityMode::CondensingUnits) {
-        for (const auto& u : store->CondensingUnits())
-            if (matches(*u)) { model = u.get(); break; }
+        for (const auto& u : store.CondensingUnits()) take(*u);
     } else {
-        for (const auto& c : store->Compressors())
-            if (matches(*c)) { model = c.get(); break; }
+        for (const auto& c : store.Compressors()) take(*c);
     }
-    if (model == nullptr)
-        throw CliError(kExitUnknownName, fmt::format("no {} \"{}\" on {}{}", mode == ActivityMode::CondensingUnits ? "condensing unit" : "compressor",
-                                                     o.model, refrigerant->name, supply ? " and " + supply->name : std::string()));
+    return models;
+}
 
+TCModel* FindModel(const TdataStore& store, const std::string& name, const Trefrigerant* refrigerant, ActivityMode mode,
+                   const TSupply* supply = nullptr) {
+    const std::vector<TCModel*> models = FindModels(store, name, refrigerant, mode, supply);
+    if (models.empty())
+        throw CliError(kExitUnknownName, fmt::format("no {} \"{}\" on {}{}",
+                                                     mode == ActivityMode::CondensingUnits ? "condensing unit" : "compressor",
+                                                     name, refrigerant->name, supply ? " and " + supply->name : std::string()));
+    return models.front();
+}
+
+// The operating point of the options, resolved for the refrigerant.
+OperatingConditions ReportPoint(const SheetOptions& o, ActivityMode mode, UnitSystem units, Trefrigerant* refrigerant) {
+    PointOptions point;
+    point.evap = o.evap;
+    if (mode == ActivityMode::CondensingUnits)
+        point.ambient = o.ambient;
+    else
+        point.cond = o.cond;
+    point.superheat = o.superheat;
+    point.returnGas = o.returnGas;
+    point.subcooling = mode == ActivityMode::CondensingUnits ? std::nullopt : o.subcooling;
+    point.capacity = o.capacity;
+    OperatingConditions conditions = MakeConditions(point, units, mode);
+    if (Resolve(conditions, refrigerant) != ResolveOk) throw CliError(kExitBadArguments, "the operating point cannot be");
+    return conditions;
+}
+
+QPageSize ReportPage(const SheetOptions& o) {
+    const std::string page = Lower(o.page);
+    if (page != "a4" && page != "letter") throw CliError(kExitBadArguments, "--page is a4 or letter");
+    return QPageSize(page == "letter" ? QPageSize::Letter : QPageSize::A4);
+}
+
+bool IsSpreadsheetFile(const std::string& path) {
+    return Lower(std::filesystem::path(path).extension().string()) == ".xls";
+}
+
+int Failed(const std::string& error) {
+    std::cerr << "kelvra-report: " << error << "\n";
+    return 1;
+}
+
+DataSheetRequest SheetRequest(const SheetOptions& o, TCModel* model, ActivityMode mode, UnitSystem units) {
+    const std::string standard = Lower(o.standard);
+    if (standard != "en" && standard != "ari") throw CliError(kExitBadArguments, "--standard is EN or ARI");
+    if (units == UnitSystem::Imperial && standard == "en")
+        throw CliError(kExitBadArguments, "EN data sheets are in SI or kcal units; give --standard ARI for Imperial");
     DataSheetRequest request;
     request.model = model;
     request.en = standard == "en";
@@ -114,44 +182,27 @@ int DataSheet(const SheetOptions& o) {
     request.conditions.evapTemp = -10;
     request.conditions.condTemp = 45;
     request.conditions.ambientTemp = kDefaultAmbient;
+    return request;
+}
+
+int DataSheet(const SheetOptions& o) {
+    std::unique_ptr<TdataStore> store = OpenForReports(o);
+    const ActivityMode mode = ReportMode(o, "data sheets are");
+    const UnitSystem units = ParseUnits(o.units);
+    const QPageSize page = ReportPage(o);
+    Trefrigerant* refrigerant = FindRefrigerant(*store, o.refrigerant);
+    const TSupply* supply = o.supply.empty() ? nullptr : FindSupply(*store, o.supply);
+    TCModel* model = FindModel(*store, o.model, refrigerant, mode, supply);
+    const DataSheetRequest request = SheetRequest(o, model, mode, units);
     Treport report;
-    const bool written = ReportDataSheet(report, *store, request, o.output, nullptr,
-                                         QPageSize(page == "letter" ? QPageSize::Letter : QPageSize::A4));
-    if (!written) {
-        std::cerr << "kelvra-report: " << report.error() << "\n";
-        return 1;
-    }
+    if (!ReportDataSheet(report, *store, request, o.output, nullptr, page)) return Failed(report.error());
     std::cout << fmt::format("{}: data sheet of {} ({}, {}) written, {} pages\n", o.output, model->name, refrigerant->name,
                              request.en ? "EN" : "ARI", report.pageNumber());
     return 0;
 }
 
-// The tables of a model at the given suction and liquid conditions (as the Table tab shows them),
-// as PDF pages or, for a file ending in .xls, the spreadsheet text file.
-int Tables(const SheetOptions& o) {
-    const std::filesystem::path folder = o.database.empty() ? DefaultDatabaseFolder() : std::filesystem::path(o.database);
-    std::unique_ptr<TdataStore> store = OpenDatabase(folder, "", std::cerr);
-    const std::filesystem::path language = std::filesystem::path(InstallationFolder()) / (Lower(o.language) + ".lng");
-    if (!std::filesystem::is_regular_file(language))
-        throw CliError(kExitBadArguments, fmt::format("no language file {}", language.string()));
-    LoadLanguage(language, folder / std::string(kProductTextsFile));
-    store->ApplyLanguage();
-    const ActivityMode mode = ParseMode(o.mode);
-    if (mode != ActivityMode::Compressors && mode != ActivityMode::CondensingUnits &&
-        mode != ActivityMode::HeatPumpCompressors)
-        throw CliError(kExitBadArguments, "tables are made in the modes compressors, units and heat-pump-compressors");
-    const UnitSystem units = ParseUnits(o.units);
-    Trefrigerant* refrigerant = FindRefrigerant(*store, o.refrigerant);
-    TCModel* model = nullptr;
-    const auto matches = [&](const TCModel& m) { return Lower(m.name) == Lower(o.model) && m.refrigerant == refrigerant; };
-    if (mode == ActivityMode::CondensingUnits) {
-        for (const auto& u : store->CondensingUnits())
-            if (model == nullptr && matches(*u)) model = u.get();
-    } else {
-        for (const auto& c : store->Compressors())
-            if (model == nullptr && matches(*c)) model = c.get();
-    }
-    if (model == nullptr) throw CliError(kExitUnknownName, fmt::format("no model \"{}\" on {}", o.model, refrigerant->name));
+// The tables of a model at the given suction and liquid conditions (as the Table tab shows them).
+TablesRequest TablesRequestOf(const SheetOptions& o, TCModel* model, ActivityMode mode, UnitSystem units) {
     TablesRequest request;
     request.model = model;
     request.mode = mode;
@@ -171,81 +222,155 @@ int Tables(const SheetOptions& o) {
         c.superheat = FromDisplay(quantity::TemperatureDifference, units, o.superheat.value_or(10.0));
     }
     c.subcooling = FromDisplay(quantity::TemperatureDifference, units, o.subcooling.value_or(0.0));
-    if (Resolve(c, refrigerant) != ResolveOk) throw CliError(kExitBadArguments, "the suction or liquid condition cannot be");
+    if (Resolve(c, model->refrigerant) != ResolveOk) throw CliError(kExitBadArguments, "the suction or liquid condition cannot be");
     ReportQuantityChoice choice;
     choice.coreChoice = true;
     choice.core = !o.all;
     request.quantities = ReportQuantitySet(mode, choice);
     request.quantities.erase(kTechnicalDataColumns);
-    const std::string extension = Lower(std::filesystem::path(o.output).extension().string());
-    if (extension == ".xls") {
+    return request;
+}
+
+// As PDF pages or, for a file ending in .xls, the spreadsheet text file.
+int Tables(const SheetOptions& o) {
+    std::unique_ptr<TdataStore> store = OpenForReports(o);
+    const ActivityMode mode = ReportMode(o, "tables are");
+    const UnitSystem units = ParseUnits(o.units);
+    const QPageSize page = ReportPage(o);
+    Trefrigerant* refrigerant = FindRefrigerant(*store, o.refrigerant);
+    TCModel* model = FindModel(*store, o.model, refrigerant, mode);
+    const TablesRequest request = TablesRequestOf(o, model, mode, units);
+    if (IsSpreadsheetFile(o.output)) {
         std::string error;
-        if (!ReportTablesFile(*store, request, o.output, error)) {
-            std::cerr << "kelvra-report: " << error << "\n";
-            return 1;
-        }
+        if (!ReportTablesFile(*store, request, o.output, error)) return Failed(error);
         std::cout << fmt::format("{}: tables of {} ({}) written\n", o.output, model->name, refrigerant->name);
         return 0;
     }
     Treport report;
-    if (!ReportTables(report, *store, request, o.output)) {
-        std::cerr << "kelvra-report: " << report.error() << "\n";
-        return 1;
-    }
+    if (!ReportTables(report, *store, request, o.output, nullptr, page)) return Failed(report.error());
     std::cout << fmt::format("{}: tables of {} ({}) written, {} pages\n", o.output, model->name, refrigerant->name,
                              report.pageNumber());
     return 0;
 }
 
-// The individual model at an operating point, as a PDF page.
-int Model(const SheetOptions& o) {
-    const std::filesystem::path folder = o.database.empty() ? DefaultDatabaseFolder() : std::filesystem::path(o.database);
-    std::unique_ptr<TdataStore> store = OpenDatabase(folder, "", std::cerr);
-    const std::filesystem::path language = std::filesystem::path(InstallationFolder()) / (Lower(o.language) + ".lng");
-    if (!std::filesystem::is_regular_file(language))
-        throw CliError(kExitBadArguments, fmt::format("no language file {}", language.string()));
-    LoadLanguage(language, folder / std::string(kProductTextsFile));
-    store->ApplyLanguage();
-    const ActivityMode mode = ParseMode(o.mode);
-    if (mode != ActivityMode::Compressors && mode != ActivityMode::CondensingUnits &&
-        mode != ActivityMode::HeatPumpCompressors)
-        throw CliError(kExitBadArguments, "the model page is made here in the modes compressors, units and heat-pump-compressors");
-    const UnitSystem units = ParseUnits(o.units);
-    Trefrigerant* refrigerant = FindRefrigerant(*store, o.refrigerant);
-    TCModel* model = nullptr;
-    const auto matches = [&](const TCModel& m) { return Lower(m.name) == Lower(o.model) && m.refrigerant == refrigerant; };
-    if (mode == ActivityMode::CondensingUnits) {
-        for (const auto& u : store->CondensingUnits())
-            if (model == nullptr && matches(*u)) model = u.get();
-    } else {
-        for (const auto& c : store->Compressors())
-            if (model == nullptr && matches(*c)) model = c.get();
-    }
-    if (model == nullptr) throw CliError(kExitUnknownName, fmt::format("no model \"{}\" on {}", o.model, refrigerant->name));
-    PointOptions point;
-    point.evap = o.evap;
-    if (mode == ActivityMode::CondensingUnits)
-        point.ambient = o.ambient;
-    else
-        point.cond = o.cond;
-    point.superheat = o.superheat;
-    point.returnGas = o.returnGas;
-    point.subcooling = mode == ActivityMode::CondensingUnits ? std::nullopt : o.subcooling;
+ModelReportRequest ModelRequestOf(TCModel* model, ActivityMode mode, UnitSystem units,
+                                  const OperatingConditions& conditions) {
     ModelReportRequest request;
     request.model = model;
     request.mode = mode;
     request.units = units;
-    request.conditions = MakeConditions(point, units, mode);
-    if (Resolve(request.conditions, refrigerant) != ResolveOk)
-        throw CliError(kExitBadArguments, "the operating point cannot be");
-    ReportQuantityChoice choice;
-    request.quantities = ReportQuantitySet(mode, choice);
+    request.conditions = conditions;
+    request.quantities = ReportQuantitySet(mode, ReportQuantityChoice{});
+    return request;
+}
+
+// The individual model at an operating point, as a PDF page.
+int Model(const SheetOptions& o) {
+    std::unique_ptr<TdataStore> store = OpenForReports(o);
+    const ActivityMode mode = ReportMode(o, "the model page is made here");
+    const UnitSystem units = ParseUnits(o.units);
+    const QPageSize page = ReportPage(o);
+    Trefrigerant* refrigerant = FindRefrigerant(*store, o.refrigerant);
+    TCModel* model = FindModel(*store, o.model, refrigerant, mode);
+    const ModelReportRequest request = ModelRequestOf(model, mode, units, ReportPoint(o, mode, units, refrigerant));
     Treport report;
-    if (!ReportModel(report, *store, request, o.output)) {
-        std::cerr << "kelvra-report: " << report.error() << "\n";
-        return 1;
-    }
+    if (!ReportModel(report, *store, request, o.output, nullptr, page)) return Failed(report.error());
     std::cout << fmt::format("{}: {} at the point written\n", o.output, model->name);
+    return 0;
+}
+
+// The listed models, each rated at the point as the selection list rates them.
+struct ListedModels {
+    std::vector<TCModel*> models;
+    SelectionList list;
+    CompareRequest request;
+};
+
+void FillList(ListedModels& listed, const TdataStore& store, const SheetOptions& o, const Trefrigerant* refrigerant,
+              ActivityMode mode, UnitSystem units, const OperatingConditions& conditions, bool spreadsheet) {
+    for (const std::string& name : o.models) {
+        const std::vector<TCModel*> found = FindModels(store, name, refrigerant, mode);
+        if (found.empty())
+            throw CliError(kExitUnknownName, fmt::format("no model \"{}\" on {}", name, refrigerant->name));
+        for (TCModel* m : found)
+            if (std::find(listed.models.begin(), listed.models.end(), m) == listed.models.end()) listed.models.push_back(m);
+    }
+    for (TCModel* m : listed.models) {
+        if (m->IsVariableSpeed()) listed.request.speedColumn = true;
+        if (m->IsInverterDriven() && mode == ActivityMode::Compressors) listed.request.speedColumn = true;
+        if (m->HasLoadControl()) listed.request.loadColumn = true;
+        m->Evaluate(conditions, mode);
+    }
+    listed.request.loadColumn = listed.request.loadColumn && !listed.request.speedColumn;
+    listed.list.fillList(listed.models, nullptr, 0, mode, units, conditions);
+    listed.request.list = &listed.list;
+    ReportQuantityChoice choice;
+    choice.coreChoice = spreadsheet;
+    choice.core = !o.all;
+    listed.request.quantities = ReportQuantitySet(mode, choice);
+}
+
+// A compare list of the named models at an operating point: PDF pages, or for a file ending in
+// .xls the spreadsheet text file.
+int Compare(const SheetOptions& o) {
+    std::unique_ptr<TdataStore> store = OpenForReports(o);
+    const ActivityMode mode = ReportMode(o, "compare lists are");
+    const UnitSystem units = ParseUnits(o.units);
+    const QPageSize page = ReportPage(o);
+    Trefrigerant* refrigerant = FindRefrigerant(*store, o.refrigerant);
+    const OperatingConditions conditions = ReportPoint(o, mode, units, refrigerant);
+    const bool spreadsheet = IsSpreadsheetFile(o.output);
+    ListedModels listed;
+    FillList(listed, *store, o, refrigerant, mode, units, conditions, spreadsheet);
+    if (spreadsheet) {
+        std::string error;
+        if (!ReportCompareFile(*store, listed.request, o.output, error)) return Failed(error);
+        std::cout << fmt::format("{}: compare list of {} models written\n", o.output, listed.models.size());
+        return 0;
+    }
+    Treport report;
+    if (!ReportCompareList(report, *store, listed.request, o.output, nullptr, page)) return Failed(report.error());
+    std::cout << fmt::format("{}: compare list of {} models written, {} pages\n", o.output, listed.models.size(),
+                             report.pageNumber());
+    return 0;
+}
+
+// A custom report: the listed pages of one model (cover, datasheet, tables, model, list) in order.
+int Custom(const SheetOptions& o) {
+    std::unique_ptr<TdataStore> store = OpenForReports(o);
+    const ActivityMode mode = ReportMode(o, "custom reports are");
+    const UnitSystem units = ParseUnits(o.units);
+    const QPageSize page = ReportPage(o);
+    Trefrigerant* refrigerant = FindRefrigerant(*store, o.refrigerant);
+    TCModel* model = FindModel(*store, o.model, refrigerant, mode);
+    const OperatingConditions conditions = ReportPoint(o, mode, units, refrigerant);
+    CustomReportRequest request;
+    const std::pair<const char*, int> kinds[] = {{"cover", kCustomCoverSheet},
+                                                 {"datasheet", kCustomDataSheet},
+                                                 {"tables", kCustomTables},
+                                                 {"model", kCustomIndividualModel},
+                                                 {"list", kCustomSelectionList}};
+    for (const std::string& name : o.pages) {
+        const auto kind = std::find_if(std::begin(kinds), std::end(kinds), [&](const auto& k) { return Lower(name) == k.first; });
+        if (kind == std::end(kinds))
+            throw CliError(kExitBadArguments, fmt::format("unknown page \"{}\": give cover, datasheet, tables, model or list", name));
+        request.pages.push_back(kind->second);
+    }
+    if (request.pages.size() > kCustomPagesMax)
+        throw CliError(kExitBadArguments, fmt::format("a custom report holds at most {} pages", kCustomPagesMax));
+    request.dataSheet = SheetRequest(o, model, mode, units);
+    request.dataSheet.conditions = conditions;
+    request.tables = TablesRequestOf(o, model, mode, units);
+    request.model = ModelRequestOf(model, mode, units, conditions);
+    ListedModels listed;
+    SheetOptions listOptions = o;
+    if (listOptions.models.empty()) listOptions.models = {o.model};
+    FillList(listed, *store, listOptions, refrigerant, mode, units, conditions, false);
+    request.list = listed.request;
+    request.coverFolder = store->DataFolder();
+    Treport report;
+    if (!ReportCustom(report, *store, request, o.output, page)) return Failed(report.error());
+    std::cout << fmt::format("{}: custom report of {} written, {} pages\n", o.output, model->name, report.pageNumber());
     return 0;
 }
 
@@ -255,7 +380,7 @@ int main(int argc, char** argv) {
     // Without a display the reports are painted offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
-    CLI::App app{"Kelvra 7 reports: data sheets and performance tables as PDF files, tables also as spreadsheet text."};
+    CLI::App app{"Kelvra 7 reports: data sheets, performance tables, model pages, compare lists and custom reports as PDF files; tables and compare lists also as spreadsheet text."};
     app.footer(kFooter);
     app.require_subcommand(1);
     SheetOptions o;
@@ -279,6 +404,7 @@ int main(int argc, char** argv) {
     tables->add_option("--return-gas", o.returnGas, "Suction gas return temperature instead");
     tables->add_option("--subcooling", o.subcooling, "Liquid subcooling (default 0 K)");
     tables->add_flag("--all", o.all, "Every quantity, not only capacity, power, current, COP and mass flow");
+    tables->add_option("--page", o.page, "a4 or letter")->capture_default_str();
     tables->add_option("--language", o.language, "Language file beside the program, without .lng")->capture_default_str();
     tables->add_option("-o,--output", o.output, "The PDF (or .XLS) file to write")->required();
     CLI::App* single = app.add_subcommand("model", "One model at an operating point, its technical data and accessories");
@@ -292,8 +418,38 @@ int main(int argc, char** argv) {
     single->add_option("--superheat", o.superheat, "Suction superheat (default 10 K)");
     single->add_option("--return-gas", o.returnGas, "Suction gas return temperature instead");
     single->add_option("--subcooling", o.subcooling, "Liquid subcooling (default 0 K)");
+    single->add_option("--capacity", o.capacity, "Required capacity, kW");
+    single->add_option("--page", o.page, "a4 or letter")->capture_default_str();
     single->add_option("--language", o.language, "Language file beside the program, without .lng")->capture_default_str();
     single->add_option("-o,--output", o.output, "The PDF file to write")->required();
+    const auto pointOptions = [&o](CLI::App* command) {
+        command->add_option("-r,--refrigerant", o.refrigerant, "Refrigerant by name (R404A) or database code")->required();
+        command->add_option("-m,--mode", o.mode, "compressors, units or heat-pump-compressors")->capture_default_str();
+        command->add_option("-u,--units", o.units, "si, imperial or kcal")->capture_default_str();
+        command->add_option("-e,--evap", o.evap, "Evaporating temperature")->required();
+        command->add_option("-c,--cond", o.cond, "Condensing temperature (compressors)");
+        command->add_option("--ambient", o.ambient, "Ambient temperature (condensing units, default 32 degC)");
+        command->add_option("--superheat", o.superheat, "Suction superheat (default 10 K)");
+        command->add_option("--return-gas", o.returnGas, "Suction gas return temperature instead");
+        command->add_option("--subcooling", o.subcooling, "Liquid subcooling (default 0 K)");
+        command->add_option("--capacity", o.capacity, "Required capacity, kW");
+        command->add_option("--page", o.page, "a4 or letter")->capture_default_str();
+        command->add_option("--language", o.language, "Language file beside the program, without .lng")->capture_default_str();
+    };
+    CLI::App* compare = app.add_subcommand("compare", "A compare list of models at an operating point, as PDF pages or (.XLS) a spreadsheet text file");
+    pointOptions(compare);
+    compare->add_option("--models", o.models, "The models, comma-separated; KSR-* takes every model whose name starts so")
+        ->required()->delimiter(',');
+    compare->add_flag("--all", o.all, "The spreadsheet file: every quantity and the technical data, not only the core ones");
+    compare->add_option("-o,--output", o.output, "The PDF (or .XLS) file to write")->required();
+    CLI::App* custom = app.add_subcommand("custom", "A custom report: cover, data sheet, tables, model page and list of one model, in the order given");
+    pointOptions(custom);
+    custom->add_option("--model", o.model, "Model name")->required();
+    custom->add_option("--pages", o.pages, "The pages in order, comma-separated: cover, datasheet, tables, model, list")
+        ->required()->delimiter(',');
+    custom->add_option("--models", o.models, "The list page's models (default: the model)")->delimiter(',');
+    custom->add_option("--standard", o.standard, "The data sheet's rating conditions: EN or ARI")->capture_default_str();
+    custom->add_option("-o,--output", o.output, "The PDF file to write")->required();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -303,6 +459,8 @@ int main(int argc, char** argv) {
     try {
         if (tables->parsed()) return Tables(o);
         if (single->parsed()) return Model(o);
+        if (compare->parsed()) return Compare(o);
+        if (custom->parsed()) return Custom(o);
         return DataSheet(o);
     } catch (const CliError& e) {
         std::cerr << "kelvra-report: " << e.what() << "\n";

@@ -16,6 +16,7 @@
 #include "quantity_heading.hpp"
 #include "refrigerant.hpp"
 #include "report_engine.hpp"
+#include "report_layout.hpp"
 #include "report_quantities.hpp"
 #include "safe_file.hpp"
 #include "selection_list.hpp"
@@ -82,6 +83,18 @@ QString Elided(Treport& report, const QString& text, int width) {
     return QFontMetrics(report.painter().font(), report.painter().device()).elidedText(text, Qt::ElideRight, width);
 }
 
+// A caption in its column: on two lines when it is wider (the second cut to the column if need
+// be).
+std::vector<QString> CaptionLines(Treport& report, const std::string& caption, int width) {
+    if (report.textWidth(Q(caption)) <= width) return {Q(caption)};
+    std::vector<std::string> words =
+        WrapWords(caption, width, [&report](std::string_view text) { return report.textWidth(Q(std::string(text))); });
+    if (words.size() <= 1) return {Elided(report, Q(caption), width)};
+    std::string rest = words[1];
+    for (std::size_t i = 2; i < words.size(); ++i) rest += " " + words[i];
+    return {Elided(report, Q(words[0]), width), Elided(report, Q(rest), width)};
+}
+
 }  // namespace
 
 void PaintCompareList(Treport& report, const TdataStore& store, const CompareRequest& request) {
@@ -146,19 +159,27 @@ void PaintCompareList(Treport& report, const TdataStore& store, const CompareReq
         const int nameScale = names > room && names > 0 ? room * 1000 / names : 1000;
         firstWidth = firstWidth * nameScale / 1000;
         modelWidth = modelWidth * nameScale / 1000;
-        // captions and units
+        // captions (a wide one on two lines) and units
+        std::vector<std::pair<int, std::vector<QString>>> captions;  // left edge, lines
         int x = left;
-        if (unitMode) report.textAt(x, report.line(), Elided(report, Q(Text("strCondUnit", "Condensing Unit")), firstWidth));
+        if (unitMode) captions.push_back({x, CaptionLines(report, Text("strCondUnit", "Condensing Unit"), firstWidth)});
         x += firstWidth;
-        report.textAt(x, report.line(), Elided(report, Q(Text("strCompressor", "Compressor")), modelWidth));
+        captions.push_back({x, CaptionLines(report, Text("strCompressor", "Compressor"), modelWidth)});
         x += modelWidth;
         if (extraColumn) {
-            report.textAt(x, report.line(), Q(extraCaption));
+            captions.push_back({x, {Q(extraCaption)}});
             x += extraWidth;
         }
         for (std::size_t i = 0; i < codes.size(); ++i) {
-            report.textAt(x, report.line(), Elided(report, Q(QuantityHeading(codes[i], units, mode, c)), widths[i]));
+            captions.push_back({x, CaptionLines(report, QuantityHeading(codes[i], units, mode, c), widths[i] - pad / 2)});
             x += widths[i];
+        }
+        std::size_t captionLines = 1;
+        for (const auto& [at, lines] : captions) captionLines = std::max(captionLines, lines.size());
+        for (std::size_t k = 0; k < captionLines; ++k) {
+            for (const auto& [at, lines] : captions)
+                if (k < lines.size()) report.textAt(at, report.line(), lines[k]);
+            if (k + 1 < captionLines) report.skipLines(1);
         }
         report.skipLines(1);
         x = left + firstWidth + modelWidth;
