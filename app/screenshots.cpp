@@ -86,7 +86,7 @@ struct Shot {
     // Prepares the window; returns the widget to grab (nullptr: the main window itself).
     std::function<QWidget*(TfrmActivity&)> prepare;
     // The application chosen in the start-up window of a first run (none: its default answer).
-    std::optional<kelvra::StartupApplication> firstRun;
+    std::optional<kelvra::StartupApplication> firstRun = std::nullopt;
 };
 
 // Condensing units of the indoor and outdoor families on R404A at -10 degC evaporating and

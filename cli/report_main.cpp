@@ -50,6 +50,7 @@ Examples (on the shipped sample database):
   kelvra-report datasheet -r R404A --model KSR-030 -o KSR-030.pdf
   kelvra-report tables -r R404A --model KSR-030 --return-gas 20 -o KSR-030-tables.pdf
   kelvra-report tables -r R404A --model KSR-030 --return-gas 20 --all -o KSR-030.XLS
+  kelvra-report tables -r R404A --model KSR-030 --return-gas 20 --all -o KSR-030.xlsx
   kelvra-report model -r R404A --model KSR-030 --evap -10 --cond 45 --return-gas 20 -o KSR-030-point.pdf
   kelvra-report datasheet -r R404A --model KSH-434 --standard ARI --units imperial -o KSH-434-ARI.pdf
   kelvra-report datasheet -m units -r R404A --model KCU-050 -o KCU-050.pdf
@@ -160,8 +161,10 @@ QPageSize ReportPage(const SheetOptions& o) {
     return QPageSize(page == "letter" ? QPageSize::Letter : QPageSize::A4);
 }
 
+// The spreadsheet text file (.xls) or a workbook (.xlsx).
 bool IsSpreadsheetFile(const std::string& path) {
-    return Lower(std::filesystem::path(path).extension().string()) == ".xls";
+    const std::string extension = Lower(std::filesystem::path(path).extension().string());
+    return extension == ".xls" || extension == ".xlsx";
 }
 
 int Failed(const std::string& error) {
@@ -395,7 +398,7 @@ int main(int argc, char** argv) {
     sheet->add_option("--page", o.page, "a4 or letter")->capture_default_str();
     sheet->add_option("--language", o.language, "Language file beside the program, without .lng")->capture_default_str();
     sheet->add_option("-o,--output", o.output, "The PDF file to write")->required();
-    CLI::App* tables = app.add_subcommand("tables", "The performance tables of a model, as PDF pages or (.XLS) a spreadsheet text file");
+    CLI::App* tables = app.add_subcommand("tables", "The performance tables of a model, as PDF pages, a spreadsheet text file (.XLS) or a workbook (.xlsx, a sheet per quantity)");
     tables->add_option("-r,--refrigerant", o.refrigerant, "Refrigerant by name (R404A) or database code")->required();
     tables->add_option("--model", o.model, "Model name")->required();
     tables->add_option("-m,--mode", o.mode, "compressors, units or heat-pump-compressors")->capture_default_str();
@@ -406,7 +409,7 @@ int main(int argc, char** argv) {
     tables->add_flag("--all", o.all, "Every quantity, not only capacity, power, current, COP and mass flow");
     tables->add_option("--page", o.page, "a4 or letter")->capture_default_str();
     tables->add_option("--language", o.language, "Language file beside the program, without .lng")->capture_default_str();
-    tables->add_option("-o,--output", o.output, "The PDF (or .XLS) file to write")->required();
+    tables->add_option("-o,--output", o.output, "The PDF, .XLS or .xlsx file to write")->required();
     CLI::App* single = app.add_subcommand("model", "One model at an operating point, its technical data and accessories");
     single->add_option("-r,--refrigerant", o.refrigerant, "Refrigerant by name (R404A) or database code")->required();
     single->add_option("--model", o.model, "Model name")->required();
@@ -436,12 +439,12 @@ int main(int argc, char** argv) {
         command->add_option("--page", o.page, "a4 or letter")->capture_default_str();
         command->add_option("--language", o.language, "Language file beside the program, without .lng")->capture_default_str();
     };
-    CLI::App* compare = app.add_subcommand("compare", "A compare list of models at an operating point, as PDF pages or (.XLS) a spreadsheet text file");
+    CLI::App* compare = app.add_subcommand("compare", "A compare list of models at an operating point, as PDF pages, a spreadsheet text file (.XLS) or a workbook (.xlsx)");
     pointOptions(compare);
     compare->add_option("--models", o.models, "The models, comma-separated; KSR-* takes every model whose name starts so")
         ->required()->delimiter(',');
     compare->add_flag("--all", o.all, "The spreadsheet file: every quantity and the technical data, not only the core ones");
-    compare->add_option("-o,--output", o.output, "The PDF (or .XLS) file to write")->required();
+    compare->add_option("-o,--output", o.output, "The PDF, .XLS or .xlsx file to write")->required();
     CLI::App* custom = app.add_subcommand("custom", "A custom report: cover, data sheet, tables, model page and list of one model, in the order given");
     pointOptions(custom);
     custom->add_option("--model", o.model, "Model name")->required();

@@ -21,6 +21,7 @@
 #include "safe_file.hpp"
 #include "selection_list.hpp"
 #include "unit.hpp"
+#include "workbook.hpp"
 
 namespace kelvra {
 
@@ -248,12 +249,21 @@ bool ReportCompareFile(const TdataStore& store, const CompareRequest& request, c
     options.date = date.empty() ? TodayText() : date;
     options.speedColumn = request.speedColumn;
     options.loadColumn = !request.speedColumn && request.loadColumn;
-    const IoStatus status = WriteFileSafely(path, CompareSheet(*request.list, store, request.quantities, options));
+    const std::string text = CompareSheet(*request.list, store, request.quantities, options);
+    const IoStatus status = IsWorkbookPath(path)
+                                ? WriteWorkbook(path, {{Text("strCompareList", "Compare List"), text}})
+                                : WriteFileSafely(path, text);
     if (!status) {
         error = status.FullText();
         return false;
     }
     return true;
+}
+
+IoStatus WriteSelectionListFile(const std::filesystem::path& path, const SelectionList& list,
+                                const ListSheetHeader& header) {
+    if (!IsWorkbookPath(path)) return WriteSelectionListSheet(path, list, header);
+    return WriteWorkbook(path, {{Text("tabSelList", "Selection List"), SelectionListSheet(list, header)}});
 }
 
 }  // namespace kelvra

@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <set>
 
+#include "io_status.hpp"
+#include "list_sheet.hpp"
+
 class QPrinter;
 
 namespace kelvra {
@@ -30,8 +33,14 @@ bool ReportCompareList(Treport& report, const TdataStore& store, const CompareRe
                        const std::filesystem::path& path, QPrinter* printer = nullptr,
                        const QPageSize& pageSize = QPageSize(QPageSize::A4));
 
-// The text file; false with `error` set on a failure.
+// The text file or, for a path ending in .xlsx, a workbook of one sheet; false with `error` set
+// on a failure.
 bool ReportCompareFile(const TdataStore& store, const CompareRequest& request, const std::filesystem::path& path,
                        std::string& error, const std::string& date = {});
+
+// The selection list's spreadsheet file ("Output to spreadsheet"): the text file or, for a path
+// ending in .xlsx, a workbook of one sheet.
+IoStatus WriteSelectionListFile(const std::filesystem::path& path, const SelectionList& list,
+                                const ListSheetHeader& header);
 
 }  // namespace kelvra

@@ -19,6 +19,7 @@
 #include "report_quantities.hpp"
 #include "tables_sheet.hpp"
 #include "unit.hpp"
+#include "workbook.hpp"
 
 namespace kelvra {
 
@@ -195,9 +196,19 @@ bool ReportTablesFile(const TdataStore& store, const TablesRequest& request, con
     TablesSheetHeader header;
     header.versionLabel = store.VersionLabel();
     header.date = date.empty() ? TodayText() : date;
-    const std::string text =
-        TablesSheet(model, table, request.quantities, request.mode, request.units, request.conditions, header);
-    const IoStatus status = WriteTablesSheet(path, text);
+    IoStatus status;
+    if (IsWorkbookPath(path)) {
+        // a sheet per quantity, each with the header, and the footnote under a marked table
+        const TablesSheetParts parts =
+            TablesSheetBlocks(model, table, request.quantities, request.mode, request.units, request.conditions, header);
+        std::vector<WorkbookSheet> sheets;
+        for (const TablesSheetBlock& block : parts.blocks)
+            sheets.push_back({block.caption, parts.header + block.text + (block.flagged ? parts.footnote : "")});
+        status = WriteWorkbook(path, sheets);
+    } else {
+        status = WriteTablesSheet(
+            path, TablesSheet(model, table, request.quantities, request.mode, request.units, request.conditions, header));
+    }
     if (!status) {
         error = status.FullText();
         return false;

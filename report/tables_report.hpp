@@ -41,7 +41,8 @@ bool ReportTables(Treport& report, const TdataStore& store, const TablesRequest&
                   const std::filesystem::path& path, QPrinter* printer = nullptr,
                   const QPageSize& pageSize = QPageSize(QPageSize::A4));
 
-// The spreadsheet text file; false with `error` set on a failure.
+// The spreadsheet text file or, for a path ending in .xlsx, a workbook with a sheet per
+// quantity; false with `error` set on a failure.
 bool ReportTablesFile(const TdataStore& store, const TablesRequest& request, const std::filesystem::path& path,
                       std::string& error, const std::string& date = {});
 

@@ -36,11 +36,13 @@ std::string Trimmed(std::string text) {
 
 }  // namespace
 
-std::string TablesSheet(const TCModel& model, const TTableObject& table, const std::set<int>& quantities,
-                        ActivityMode mode, UnitSystem units, const OperatingConditions& c,
-                        const TablesSheetHeader& header) {
-    std::string out;
-    const auto line = [&out](const std::string& text = {}) { out += text + kLineEnd; };
+TablesSheetParts TablesSheetBlocks(const TCModel& model, const TTableObject& table, const std::set<int>& quantities,
+                                   ActivityMode mode, UnitSystem units, const OperatingConditions& c,
+                                   const TablesSheetHeader& header) {
+    TablesSheetParts parts;
+    std::string* target = &parts.header;
+    const auto line = [&target](const std::string& text = {}) { *target += text + kLineEnd; };
+    std::string& out = parts.header;
     const bool unitMode = mode == ActivityMode::CondensingUnits;
     const auto* unit = dynamic_cast<const Tunit*>(&model);
     const TComp* compressor = unit != nullptr ? unit->compressor : dynamic_cast<const TComp*>(&model);
@@ -81,12 +83,16 @@ std::string TablesSheet(const TCModel& model, const TTableObject& table, const s
     const double critical = model.IsCO2Transcritical() && model.refrigerant != nullptr
                                 ? ToDisplay(q::CondensingTemp, units, model.refrigerant->criticalTemperature)
                                 : 0.0;
-    bool flagged = false;
     const int rows = static_cast<int>(table.Rows().size());
     for (const QuantityCode code : ReportQuantityOrder(mode)) {
         if (!quantities.count(code)) continue;
         // the intermediate and economiser quantities belong to models with vapour injection
         if ((code == q::EconomiserCapacity || code == q::IntermediateSatTemp) && !model.HasVapourInjection()) continue;
+        parts.blocks.emplace_back();
+        TablesSheetBlock& block = parts.blocks.back();
+        block.caption = QuantityHeading(code, units, mode, c);
+        target = &block.text;
+        bool& flagged = block.flagged;
         std::string heads = "\t";
         for (int i = 0; i < table.ColumnCount(); ++i) heads += fmt::format("\t{:.1f}", table.ColumnValue(i) + 0.0);
         line(heads);
@@ -116,7 +122,21 @@ std::string TablesSheet(const TCModel& model, const TTableObject& table, const s
         }
         line();
     }
-    if (flagged) line("\t\t[\u00B0 - " + Text("strPleaseConsult", "please consult us") + ".]");
+    parts.footnote = std::string("\t\t[\u00B0 - ") + Text("strPleaseConsult", "please consult us") + ".]" + kLineEnd;
+    return parts;
+}
+
+std::string TablesSheet(const TCModel& model, const TTableObject& table, const std::set<int>& quantities,
+                        ActivityMode mode, UnitSystem units, const OperatingConditions& conditions,
+                        const TablesSheetHeader& header) {
+    const TablesSheetParts parts = TablesSheetBlocks(model, table, quantities, mode, units, conditions, header);
+    std::string out = parts.header;
+    bool flagged = false;
+    for (const TablesSheetBlock& block : parts.blocks) {
+        out += block.text;
+        flagged = flagged || block.flagged;
+    }
+    if (flagged) out += parts.footnote;
     return out;
 }
 

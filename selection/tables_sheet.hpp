@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "activity_mode.hpp"
 #include "io_status.hpp"
@@ -24,6 +25,22 @@ struct TablesSheetHeader {
     std::string versionLabel;
     std::string date;  // "d mmmm yyyy"
 };
+
+// The file's parts: the header (title block, model and conditions), one block per chosen
+// quantity, and the footnote that follows them when a cell was marked.
+struct TablesSheetBlock {
+    std::string caption;  // the quantity's
+    std::string text;
+    bool flagged = false;  // some cell is marked "°"
+};
+struct TablesSheetParts {
+    std::string header;
+    std::vector<TablesSheetBlock> blocks;
+    std::string footnote;
+};
+TablesSheetParts TablesSheetBlocks(const TCModel& model, const TTableObject& table, const std::set<int>& quantities,
+                                   ActivityMode mode, UnitSystem units, const OperatingConditions& conditions,
+                                   const TablesSheetHeader& header);
 
 // The whole file for a model and its filled table.
 std::string TablesSheet(const TCModel& model, const TTableObject& table, const std::set<int>& quantities,

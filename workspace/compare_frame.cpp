@@ -1,5 +1,7 @@
 #include "compare_frame.hpp"
 
+#include "compare_report.hpp"
+
 #include <QAction>
 #include <QClipboard>
 #include <QDate>
@@ -407,9 +409,13 @@ void TframeCompare::btnExcelClick() {
     if (savePathAsker_) {
         path = savePathAsker_(folder);
     } else {
-        QFileDialog dialog(this, Caption("btnExcel", "Output to spreadsheet"), folder, "*.XLS");
+        QFileDialog dialog(this, Caption("btnExcel", "Output to spreadsheet"), folder,
+                           "Excel Files (*.xls);;Excel Workbook (*.xlsx)");
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix("XLS");
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+            dialog.setDefaultSuffix(filter.contains("xlsx") ? "xlsx" : "XLS");
+        });
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             path = dialog.selectedFiles().front();
     }
@@ -420,7 +426,7 @@ void TframeCompare::btnExcelClick() {
     header.conditions = driver_->conditions();
     header.vapourOutletGiven = driver_->conditions().economiserMode != 0;
     const IoStatus status =
-        WriteSelectionListSheet(std::filesystem::path(path.toStdString()), *l, header);
+        WriteSelectionListFile(std::filesystem::path(path.toStdString()), *l, header);
     if (!status) {
         if (callbacks_.showError) callbacks_.showError(Q(status.FullText()));
         return;

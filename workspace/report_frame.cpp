@@ -379,9 +379,14 @@ QString TframeReport::askPath(bool spreadsheet) {
     if (savePathAsker_) return savePathAsker_(folder, name);
     QFileDialog dialog(this, T(spreadsheet ? "radOutExcel" : "radOutPDF", spreadsheet ? "Output to Excel" : "Output to PDF file"),
                        folder + "/" + (spreadsheet ? QString("*.XLS") : name + ".pdf"),
-                       spreadsheet ? "Excel Files (*.xls);;All Files (*.*)" : "Acrobat Files (*.pdf);;All Files (*.*)");
+                       spreadsheet ? "Excel Files (*.xls);;Excel Workbook (*.xlsx);;All Files (*.*)"
+                                   : "Acrobat Files (*.pdf);;All Files (*.*)");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(spreadsheet ? "XLS" : "pdf");
+    if (spreadsheet)
+        connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+            dialog.setDefaultSuffix(filter.contains("xlsx") ? "xlsx" : "XLS");
+        });
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) return dialog.selectedFiles().front();
     return {};
 }

@@ -225,7 +225,9 @@ TEST_F(DataSheetTest, AContinuedTableRepeatsItsCaptionAndHeadings) {
         for (const char* caption : {"Cooling capacity", "Power input", "Current", "Mass flow"})
             if (t.text.startsWith(caption)) captionSeen[t.page] = true;
         const bool rowLabel = t.box.right() + 1 == g.X(0.5) && t.text.toDouble() != 0;
-        if (rowLabel) EXPECT_TRUE(captionSeen[t.page]) << "page " << t.page << " row " << t.text.toStdString();
+        if (rowLabel) {
+            EXPECT_TRUE(captionSeen[t.page]) << "page " << t.page << " row " << t.text.toStdString();
+        }
     }
     EXPECT_TRUE(captionSeen[2]);
     // the written pages read back: the continuation page holds headings too

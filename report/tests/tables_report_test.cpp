@@ -129,7 +129,9 @@ TEST_F(TablesReportTest, TheTextFileLineByLine) {
         const std::vector<std::string> cells = Cells(lines[head.size() + 1 + static_cast<std::size_t>(r)]);
         ASSERT_EQ(static_cast<int>(cells.size()), table.ColumnCount() + 2) << "row " << r;
         EXPECT_EQ(cells[1], fmt::format("{:.1f}", table.Rows()[static_cast<std::size_t>(r)]->Value()));
-        if (r == static_cast<int>(table.Rows().size()) / 2) EXPECT_EQ(cells[0], "Cooling capacity kW");
+        if (r == static_cast<int>(table.Rows().size()) / 2) {
+            EXPECT_EQ(cells[0], "Cooling capacity kW");
+        }
         for (int col = 1; col <= table.ColumnCount(); ++col) {
             const ResultVector& cell = table.Cell(r, col);
             std::string expected;
