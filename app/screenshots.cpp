@@ -114,6 +114,18 @@ void UnitsAt(TfrmActivity& window, double capacityKw) {
 }
 
 // The shipped Series B1 brine/water heat pumps on R410A at B0/W35, 15 kW required.
+// Thermostatic expansion valves for 10 kW of R404A at -10/45 degC.
+void ValvesAt10kW(TfrmActivity& window) {
+    window.setActivityMode(kelvra::ActivityMode::ExpansionValves);
+    if (auto* orda = window.findChild<QTreeWidget*>("lstOrda")) {
+        if (orda->topLevelItemCount() > 0 && orda->topLevelItem(0)->childCount() > 0)
+            orda->topLevelItem(0)->child(0)->setCheckState(0, Qt::Checked);
+    }
+    SetPoint(window, "R404A", -10, 45, 10);
+    window.applyConditions(window.driver()->conditions());
+    Settle();
+}
+
 void HeatPumpsAtB0W35(TfrmActivity& window) {
     kelvra::SelectionDriver& driver = *window.driver();
     window.setActivityMode(kelvra::ActivityMode::BrineWaterHeatPumps);
@@ -184,17 +196,7 @@ std::vector<Shot> Shots() {
                          return nullptr;
                      }});
     shots.push_back({"mode-3-expansion-valves", [](TfrmActivity& window) -> QWidget* {
-                         // expansion valves for 10 kW of R404A at -10/45 degC
-                         window.setActivityMode(kelvra::ActivityMode::ExpansionValves);
-                         // tick the thermostatic expansion valves
-                         if (auto* orda = window.findChild<QTreeWidget*>("lstOrda")) {
-                             if (orda->topLevelItemCount() > 0 &&
-                                 orda->topLevelItem(0)->childCount() > 0)
-                                 orda->topLevelItem(0)->child(0)->setCheckState(0, Qt::Checked);
-                         }
-                         SetPoint(window, "R404A", -10, 45, 10);
-                         window.applyConditions(window.driver()->conditions());
-                         Settle();
+                         ValvesAt10kW(window);
                          ShowTab(window, "Summary");
                          return nullptr;
                      }});
@@ -293,6 +295,22 @@ std::vector<Shot> Shots() {
                      }});
     // Further pictures are added here, one entry each.
     return shots;
+}
+
+// Reports written through the Report tab of a prepared window, each page a picture
+// "<name>-<page>.png".
+struct ReportShot {
+    std::string name;
+    std::function<void(TfrmActivity&)> prepare;
+    kelvra::ReportKind kind;
+};
+
+std::vector<ReportShot> ReportShots() {
+    using kelvra::ReportKind;
+    return {{"model-page", [](TfrmActivity& window) { SetPoint(window, "R404A", -10, 45, 20); }, ReportKind::IndividualModel},
+            {"compare-list", [](TfrmActivity& window) { SetPoint(window, "R404A", -10, 45, 10); }, ReportKind::CompareList},
+            {"model-page-valve", ValvesAt10kW, ReportKind::IndividualModel},
+            {"model-page-heat-pump", HeatPumpsAtB0W35, ReportKind::IndividualModel}};
 }
 
 // Data sheets written by the report layer, each page a picture "<name>-<page>.png".
@@ -406,6 +424,29 @@ int main(int argc, char** argv) {
             ++failures;
         }
         if (target != window.get()) target->close();
+        window->hide();
+    }
+
+    // reports through the Report tab
+    for (const ReportShot& shot : ReportShots()) {
+        if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), shot.name) == wanted.end()) continue;
+        QTemporaryDir written;
+        kelvra::WorkspaceFolders folders = kelvra::DefaultWorkspaceFolders();
+        folders.user = written.path().toStdString();
+        auto window = std::make_unique<TfrmActivity>(folders);
+        window->show();
+        Settle();
+        shot.prepare(*window);
+        kelvra::TframeReport* frame = window->reportFrame();
+        const QString pdf = written.filePath(QString::fromStdString(shot.name) + ".pdf");
+        frame->setSavePathAsker([&pdf](const QString&, const QString&) { return pdf; });
+        frame->setFileOpener([](const QUrl&) {});
+        frame->setErrorNotice([](const QString& text) { std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData()); });
+        frame->refresh();
+        frame->chooseKind(shot.kind);
+        frame->chooseOutput(kelvra::ReportOutput::Pdf);
+        frame->okClick();
+        if (!RenderPdfPages(pdf, output, QString::fromStdString(shot.name))) ++failures;
         window->hide();
     }
 

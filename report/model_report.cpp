@@ -269,7 +269,9 @@ void PaintModelReport(Treport& report, const TdataStore& store, const ModelRepor
                 page.condition(Text("strCompressor", "Compressor") + ": ", pump->compressor->name);
             break;
     }
-    report.skipLines(1);
+    // the controls' block ends with a blank line of its own; the others keep half a line from
+    // the frame
+    report.skipLines(layout == Layout::Controls ? 1 : 1.5);
 
     // the results, framed: the Summary's own rows of the chosen quantities
     page.beginFrame();
