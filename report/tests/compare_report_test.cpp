@@ -151,5 +151,45 @@ TEST_F(CompareReportTest, AListWithoutQuantityColumns) {
     for (const PlacedText& t : report.placed()) EXPECT_GE(t.box.left(), report.grid().leftMargin);
 }
 
+// While refrigerants are compared, each model's row holds its values at the point resolved for
+// its own refrigerant, not the main one's.
+TEST_F(CompareReportTest, ComparedRefrigerantsEachAtTheirOwnPoint) {
+    TdataStore& store = testing::ShippedStore();
+    Trefrigerant* r404a = store.FindRefrigerantByName("R404A");
+    Trefrigerant* r407c = store.FindRefrigerantByName("R407C");
+    ASSERT_NE(r404a, nullptr);
+    ASSERT_NE(r407c, nullptr);
+    list.listCandidates = [&store](std::span<Trefrigerant* const> refrigerants) {
+        std::vector<TCModel*> models;
+        for (Trefrigerant* r : refrigerants)
+            for (const auto& c : store.Compressors())
+                if (c->refrigerant == r && c->supply->id == 1 &&
+                    (c->name == "KSR-050" || c->name == "KSA-095" || c->name == "KSH-434"))
+                    models.push_back(c.get());
+        return models;
+    };
+    Fill(ActivityMode::Compressors);  // the mode first: a change of mode ends a comparison
+    ASSERT_TRUE(list.compareRefrigerants({r407c}, r404a));
+    Fill(ActivityMode::Compressors);
+    CompareSheetOptions options;
+    options.versionLabel = "X";
+    options.date = "13 December 2026";
+    const std::string text = CompareSheet(list, store, {q::CoolingCapacity}, options);
+    int ownPoint = 0;
+    for (const ListItem& item : list.items()) {
+        if (item.status() < 0) continue;
+        OperatingConditions own = conditions;
+        ASSERT_EQ(Resolve(own, item.model->refrigerant), ResolveOk);
+        item.model->Evaluate(own, ActivityMode::Compressors);
+        const std::string row = "\r\n" + item.model->name + "\t" +
+                                DefaultRealText(RoundForDisplay(q::CoolingCapacity, item.model->Results().Get(q::CoolingCapacity))) +
+                                "\t";
+        EXPECT_NE(text.find(row), std::string::npos) << item.model->name << " " << item.model->refrigerant->name;
+        ownPoint += item.model->refrigerant == r407c ? 1 : 0;
+    }
+    EXPECT_GT(ownPoint, 0);  // some R407C model is listed
+    list.clearComparison();
+}
+
 }  // namespace
 }  // namespace kelvra

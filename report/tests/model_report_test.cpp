@@ -38,6 +38,19 @@ std::string PageText(const QByteArray& bytes, int page = 0) {
     return page < document.pageCount() ? document.getAllText(page).text().toStdString() : std::string();
 }
 
+std::string AllPagesText(const QByteArray& bytes) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("read.pdf"));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    file.close();
+    QPdfDocument document;
+    EXPECT_EQ(document.load(dir.filePath("read.pdf")), QPdfDocument::Error::None);
+    std::string text;
+    for (int page = 0; page < document.pageCount(); ++page) text += document.getAllText(page).text().toStdString() + "\n";
+    return text;
+}
+
 struct LayoutCase {
     const char* name;
     ActivityMode mode;
@@ -172,6 +185,75 @@ TEST(ModelReportTest, AFailedWriteIsReported) {
     EXPECT_FALSE(ReportModel(report, testing::ShippedStore(), request, missing));
     EXPECT_EQ(report.error(), "Unable to write to " + missing.string());
     EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// A condensing unit short of its requirement (the automatic selection's "capacity below the
+// requirement") prints its figures as the Summary shows them.
+TEST(ModelReportTest, AUnitShortOfItsRequirementPrintsItsFigures) {
+    testing::GuiApplication();
+    TdataStore& store = testing::ShippedStore();
+    TCModel* unit = nullptr;
+    for (const auto& u : store.CondensingUnits())
+        if (u->name == "KCU-015" && u->refrigerant->name == "R404A") unit = u.get();
+    ASSERT_NE(unit, nullptr);
+    ModelReportRequest request;
+    request.model = unit;
+    request.mode = ActivityMode::CondensingUnits;
+    request.conditions.evapTemp = -10;
+    request.conditions.ambientTemp = 32;
+    request.conditions.capacity = 60;
+    Resolve(request.conditions, unit->refrigerant);
+    request.quantities = ReportQuantitySet(request.mode, ReportQuantityChoice{});
+    Treport report;
+    ASSERT_TRUE(ReportModel(report, store, request, {})) << report.error();
+    const std::string page = PageText(report.pdfBytes());
+    const ResultVector before = unit->Results();
+    unit->Evaluate(request.conditions, request.mode);
+    EXPECT_LT(unit->Results().Get(q::CoolingCapacity), 0.98 * request.conditions.capacity);
+    int values = 0;
+    for (const ResultRow& row : SummaryRows(unit, request.conditions, request.mode, UnitSystem::SI, false)) {
+        if (row.code == 0 || row.value.empty() || !request.quantities.count(row.code)) continue;
+        EXPECT_NE(page.find(row.value), std::string::npos) << row.label << " " << row.value;
+        ++values;
+    }
+    EXPECT_GT(values, 3);
+    unit->SetResults(before);
+}
+
+// On a small page every block that does not fit goes on to the next page, the condensing unit's
+// accessories too.
+TEST(ModelReportTest, OnASmallPageEveryBlockGoesOnToTheNextPage) {
+    testing::GuiApplication();
+    TdataStore& store = testing::ShippedStore();
+    for (const auto& [name, mode] : {std::pair{"KCE-125", ActivityMode::CondensingUnits},
+                                     std::pair{"KVR-080", ActivityMode::Compressors}}) {
+        TCModel* model = nullptr;
+        if (mode == ActivityMode::CondensingUnits) {
+            for (const auto& u : store.CondensingUnits())
+                if (model == nullptr && u->name == name && u->refrigerant->name == "R404A") model = u.get();
+        } else {
+            model = testing::ShippedCompressor(name, "R404A");
+        }
+        ASSERT_NE(model, nullptr) << name;
+        ModelReportRequest request;
+        request.model = model;
+        request.mode = mode;
+        request.projectDetails = true;
+        request.conditions.evapTemp = -10;
+        request.conditions.condTemp = 45;
+        request.conditions.ambientTemp = 32;
+        request.conditions.capacity = 10;
+        Resolve(request.conditions, model->refrigerant);
+        request.quantities = ReportQuantitySet(mode, ReportQuantityChoice{});
+        Treport report;
+        ASSERT_TRUE(ReportModel(report, store, request, {}, nullptr, QPageSize(QPageSize::A6))) << report.error();
+        EXPECT_GE(report.pageNumber(), 2) << name;
+        for (const PlacedText& t : report.placed())
+            EXPECT_LE(t.box.bottom(), report.grid().pageHeight) << name << " page " << t.page << " " << t.text.toStdString();
+        // the accessories are all there
+        const std::string pages = AllPagesText(report.pdfBytes());
+        EXPECT_NE(pages.find(mode == ActivityMode::CondensingUnits ? "ACCESSORIES" : "ACCESSORIES INCLUDED"), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -209,6 +209,12 @@ TEST_F(TablesReportTest, FailedWritesLoseNothing) {
     Treport report;
     EXPECT_FALSE(ReportTables(report, testing::ShippedStore(), request, Path("no such folder") / "t.pdf"));
     EXPECT_EQ(report.error(), "Unable to write to " + (Path("no such folder") / "t.pdf").string());
+    // a folder where the file should go cannot be replaced, and stays
+    const std::filesystem::path inTheWay = Path("taken.XLS");
+    std::filesystem::create_directory(inTheWay);
+    EXPECT_FALSE(ReportTablesFile(testing::ShippedStore(), request, inTheWay, error));
+    EXPECT_EQ(error.substr(0, error.find('\n')), "Unable to write to " + inTheWay.string());
+    EXPECT_TRUE(std::filesystem::is_directory(inTheWay));
 
     const std::filesystem::path sub = Path("locked");
     std::filesystem::create_directory(sub);

@@ -13,10 +13,13 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "compare_report.hpp"
 #include "compare_sheet.hpp"
 #include "data_store.hpp"
+#include "file_fixtures.hpp"
 #include "list_sheet.hpp"
 #include "model.hpp"
 #include "report_fixture.hpp"
@@ -249,10 +252,16 @@ TEST_F(WorkbookTest, AFailedWriteLeavesNothing) {
 
     const std::filesystem::path old = Path("old.xlsx");
     { std::ofstream(old, std::ios::binary) << "old"; }
-    std::filesystem::permissions(folder.path().toStdString(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const IoStatus blocked = WriteWorkbook(old, {{"Sheet", "1\r\n"}});
-    std::filesystem::permissions(folder.path().toStdString(), std::filesystem::perms::owner_all);
-    if (::geteuid() != 0) {  // the superuser writes anywhere
+    ::chmod(folder.path().toLocal8Bit().constData(), 0555);
+    IoStatus blocked;
+    bool ordinary = false;
+    {
+        testing::AsOrdinaryUser user;
+        ordinary = user.active;
+        if (ordinary) blocked = WriteWorkbook(old, {{"Sheet", "1\r\n"}});
+    }
+    ::chmod(folder.path().toLocal8Bit().constData(), 0755);
+    if (ordinary) {
         EXPECT_FALSE(blocked.ok);
         std::ifstream in(old, std::ios::binary);
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "old");
