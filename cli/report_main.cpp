@@ -30,6 +30,7 @@
 #include "compare_report.hpp"
 #include "custom_report.hpp"
 #include "selection_list.hpp"
+#include "status_text.hpp"
 #include "tables_report.hpp"
 #include "unit.hpp"
 
@@ -132,9 +133,14 @@ TCModel* FindModel(const TdataStore& store, const std::string& name, const Trefr
                    const TSupply* supply = nullptr) {
     const std::vector<TCModel*> models = FindModels(store, name, refrigerant, mode, supply);
     if (models.empty())
-        throw CliError(kExitUnknownName, fmt::format("no {} \"{}\" on {}{}",
+    {
+        std::string hint;
+        if (mode != ActivityMode::CondensingUnits && !FindModels(store, name, refrigerant, ActivityMode::CondensingUnits, supply).empty())
+            hint = " (it is a condensing unit: give -m units)";
+        throw CliError(kExitUnknownName, fmt::format("no {} \"{}\" on {}{}{}",
                                                      mode == ActivityMode::CondensingUnits ? "condensing unit" : "compressor",
-                                                     name, refrigerant->name, supply ? " and " + supply->name : std::string()));
+                                                     name, refrigerant->name, supply ? " and " + supply->name : std::string(), hint));
+    }
     return models.front();
 }
 
@@ -165,6 +171,10 @@ QPageSize ReportPage(const SheetOptions& o) {
 bool IsSpreadsheetFile(const std::string& path) {
     const std::string extension = Lower(std::filesystem::path(path).extension().string());
     return extension == ".xls" || extension == ".xlsx";
+}
+
+std::string Pages(int count) {
+    return fmt::format("{} page{}", count, count == 1 ? "" : "s");
 }
 
 int Failed(const std::string& error) {
@@ -199,8 +209,8 @@ int DataSheet(const SheetOptions& o) {
     const DataSheetRequest request = SheetRequest(o, model, mode, units);
     Treport report;
     if (!ReportDataSheet(report, *store, request, o.output, nullptr, page)) return Failed(report.error());
-    std::cout << fmt::format("{}: data sheet of {} ({}, {}) written, {} pages\n", o.output, model->name, refrigerant->name,
-                             request.en ? "EN" : "ARI", report.pageNumber());
+    std::cout << fmt::format("{}: data sheet of {} ({}, {}) written, {}\n", o.output, model->name, refrigerant->name,
+                             request.en ? "EN" : "ARI", Pages(report.pageNumber()));
     return 0;
 }
 
@@ -251,8 +261,8 @@ int Tables(const SheetOptions& o) {
     }
     Treport report;
     if (!ReportTables(report, *store, request, o.output, nullptr, page)) return Failed(report.error());
-    std::cout << fmt::format("{}: tables of {} ({}) written, {} pages\n", o.output, model->name, refrigerant->name,
-                             report.pageNumber());
+    std::cout << fmt::format("{}: tables of {} ({}) written, {}\n", o.output, model->name, refrigerant->name,
+                             Pages(report.pageNumber()));
     return 0;
 }
 
@@ -269,6 +279,9 @@ ModelReportRequest ModelRequestOf(TCModel* model, ActivityMode mode, UnitSystem 
 
 // The individual model at an operating point, as a PDF page.
 int Model(const SheetOptions& o) {
+    // the model page has no spreadsheet form: refuse before anything is written
+    if (IsSpreadsheetFile(o.output))
+        throw CliError(kExitBadArguments, "the model page is a PDF document: give an output file ending in .pdf");
     std::unique_ptr<TdataStore> store = OpenForReports(o);
     const ActivityMode mode = ReportMode(o, "the model page is made here");
     const UnitSystem units = ParseUnits(o.units);
@@ -278,7 +291,7 @@ int Model(const SheetOptions& o) {
     const ModelReportRequest request = ModelRequestOf(model, mode, units, ReportPoint(o, mode, units, refrigerant));
     Treport report;
     if (!ReportModel(report, *store, request, o.output, nullptr, page)) return Failed(report.error());
-    std::cout << fmt::format("{}: {} at the point written\n", o.output, model->name);
+    std::cout << fmt::format("{}: {} at the point written, {}\n", o.output, model->name, Pages(report.pageNumber()));
     return 0;
 }
 
@@ -325,16 +338,27 @@ int Compare(const SheetOptions& o) {
     const bool spreadsheet = IsSpreadsheetFile(o.output);
     ListedModels listed;
     FillList(listed, *store, o, refrigerant, mode, units, conditions, spreadsheet);
+    // a model that cannot be rated at the point has no row: say which and why
+    std::size_t rows = 0;
+    for (const ListItem& item : listed.list.items()) {
+        if (item.status() >= 0) {
+            ++rows;
+            continue;
+        }
+        std::string why = statusWords(item.status(), mode, false);
+        while (!why.empty() && why.front() == ' ') why.erase(why.begin());
+        std::cerr << fmt::format("kelvra-report: {} is not listed: {}\n", item.model->name, why);
+    }
     if (spreadsheet) {
         std::string error;
         if (!ReportCompareFile(*store, listed.request, o.output, error)) return Failed(error);
-        std::cout << fmt::format("{}: compare list of {} models written\n", o.output, listed.models.size());
+        std::cout << fmt::format("{}: compare list of {} of {} models written\n", o.output, rows, listed.models.size());
         return 0;
     }
     Treport report;
     if (!ReportCompareList(report, *store, listed.request, o.output, nullptr, page)) return Failed(report.error());
-    std::cout << fmt::format("{}: compare list of {} models written, {} pages\n", o.output, listed.models.size(),
-                             report.pageNumber());
+    std::cout << fmt::format("{}: compare list of {} of {} models written, {}\n", o.output, rows, listed.models.size(),
+                             Pages(report.pageNumber()));
     return 0;
 }
 
@@ -373,7 +397,7 @@ int Custom(const SheetOptions& o) {
     request.coverFolder = store->DataFolder();
     Treport report;
     if (!ReportCustom(report, *store, request, o.output, page)) return Failed(report.error());
-    std::cout << fmt::format("{}: custom report of {} written, {} pages\n", o.output, model->name, report.pageNumber());
+    std::cout << fmt::format("{}: custom report of {} written, {}\n", o.output, model->name, Pages(report.pageNumber()));
     return 0;
 }
 
@@ -415,13 +439,13 @@ int main(int argc, char** argv) {
     single->add_option("--model", o.model, "Model name")->required();
     single->add_option("-m,--mode", o.mode, "compressors, units or heat-pump-compressors")->capture_default_str();
     single->add_option("-u,--units", o.units, "si, imperial or kcal")->capture_default_str();
-    single->add_option("-e,--evap", o.evap, "Evaporating temperature")->required();
-    single->add_option("-c,--cond", o.cond, "Condensing temperature (compressors)");
+    single->add_option("-e,--evap", o.evap, "Evaporating temperature, in the --units system (degC, or degF for imperial)")->required();
+    single->add_option("-c,--cond", o.cond, "Condensing temperature (compressors), in the --units system");
     single->add_option("--ambient", o.ambient, "Ambient temperature (condensing units, default 32 degC)");
     single->add_option("--superheat", o.superheat, "Suction superheat (default 10 K)");
     single->add_option("--return-gas", o.returnGas, "Suction gas return temperature instead");
     single->add_option("--subcooling", o.subcooling, "Liquid subcooling (default 0 K)");
-    single->add_option("--capacity", o.capacity, "Required capacity, kW");
+    single->add_option("--capacity", o.capacity, "Required capacity in the --units system's capacity unit (default 20 kW)");
     single->add_option("--page", o.page, "a4 or letter")->capture_default_str();
     single->add_option("--language", o.language, "Language file beside the program, without .lng")->capture_default_str();
     single->add_option("-o,--output", o.output, "The PDF file to write")->required();
@@ -429,13 +453,13 @@ int main(int argc, char** argv) {
         command->add_option("-r,--refrigerant", o.refrigerant, "Refrigerant by name (R404A) or database code")->required();
         command->add_option("-m,--mode", o.mode, "compressors, units or heat-pump-compressors")->capture_default_str();
         command->add_option("-u,--units", o.units, "si, imperial or kcal")->capture_default_str();
-        command->add_option("-e,--evap", o.evap, "Evaporating temperature")->required();
-        command->add_option("-c,--cond", o.cond, "Condensing temperature (compressors)");
+        command->add_option("-e,--evap", o.evap, "Evaporating temperature, in the --units system (degC, or degF for imperial)")->required();
+        command->add_option("-c,--cond", o.cond, "Condensing temperature (compressors), in the --units system");
         command->add_option("--ambient", o.ambient, "Ambient temperature (condensing units, default 32 degC)");
         command->add_option("--superheat", o.superheat, "Suction superheat (default 10 K)");
         command->add_option("--return-gas", o.returnGas, "Suction gas return temperature instead");
         command->add_option("--subcooling", o.subcooling, "Liquid subcooling (default 0 K)");
-        command->add_option("--capacity", o.capacity, "Required capacity, kW");
+        command->add_option("--capacity", o.capacity, "Required capacity in the --units system's capacity unit (default 20 kW)");
         command->add_option("--page", o.page, "a4 or letter")->capture_default_str();
         command->add_option("--language", o.language, "Language file beside the program, without .lng")->capture_default_str();
     };

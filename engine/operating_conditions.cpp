@@ -253,4 +253,10 @@ std::int32_t Resolve(OperatingConditions& c, Trefrigerant* refrigerant) {
     return Finish(c, status);
 }
 
+bool IsTranscriticalPoint(const Trefrigerant* refrigerant, const OperatingConditions& conditions) {
+    return refrigerant != nullptr && refrigerant->isCO2 &&
+           (conditions.condPressure > refrigerant->criticalPressure ||
+            conditions.condTemp > refrigerant->criticalTemperature);
+}
+
 }  // namespace kelvra

@@ -82,4 +82,8 @@ void Preset(int ratingClass, RatingStandard standard, OperatingConditions& condi
 // the invalid flag set.
 std::int32_t Resolve(OperatingConditions& conditions, Trefrigerant* refrigerant);
 
+// Whether a carbon-dioxide point lies above the critical point: its condensing pressure or its
+// condensing temperature beyond the critical one (the gas cooler then takes the condenser's part).
+bool IsTranscriticalPoint(const Trefrigerant* refrigerant, const OperatingConditions& conditions);
+
 }  // namespace kelvra

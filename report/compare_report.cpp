@@ -49,8 +49,7 @@ void Header(Treport& report, const SelectionList& list, const ListItem& item) {
     report.text(0, TextAlign::Left, Q(Text("strEvapTemp", "Evaporating Temp") + ": " + Shown(q::CondensingTemp, units, c.evapTemp)));
     report.textOnLine(3.5, TextAlign::Left,
                       Q(Text("strRefrig", "Refrigerant") + ": " + (refrigerant != nullptr ? refrigerant->DisplayName() : "")));
-    const bool transcritical = refrigerant != nullptr && refrigerant->isCO2 && c.condByPressure != 0 &&
-                               c.condPressure > refrigerant->criticalPressure;
+    const bool transcritical = mode == ActivityMode::Compressors && IsTranscriticalPoint(refrigerant, c);
     std::string condensing;
     if (mode == ActivityMode::CondensingUnits)
         condensing = Text("strAmbtTemp", "Ambient temperature") + ": " + Shown(q::CondensingTemp, units, c.ambientTemp);
@@ -73,10 +72,19 @@ void Header(Treport& report, const SelectionList& list, const ListItem& item) {
                                                 Shown(q::CondensingTemp, units, c.gasCoolerOutletTemp)
                                           : Text("strLiqSubcool", "Liquid subcooling") + ": " +
                                                 Shown(q::TemperatureDifference, units, c.subcooling)));
+    if (mode == ActivityMode::Compressors && c.advanced) {
+        report.text(0, TextAlign::Left,
+                    Q(Text("strSuctionLinePD", "Suction line pressure drop") + ": " +
+                      Shown(q::TemperatureDifference, units, c.suctionLineDrop)));
+        report.textOnLine(3.5, TextAlign::Left,
+                          Q(Text("strDischargeLinePD", "Discharge line pressure drop") + ": " +
+                            Shown(q::TemperatureDifference, units, c.dischargeLineDrop)));
+    }
     report.skipLines(1);
     report.hLine(g.leftMargin, g.FrameRight(), report.line());
     report.moveDown(report.units(6));
     report.setFont(12);
+    report.setLineHeight(static_cast<int>(std::lround(1.2 * report.textHeight())));
 }
 
 // A text cut to `width` with an ellipsis.
@@ -126,7 +134,10 @@ void PaintCompareList(Treport& report, const TdataStore& store, const CompareReq
         report.setFont(12);
         const ReportGrid& g = report.grid();
         const int pad = report.units(40);
-        const ListItem* firstItem = rated.empty() ? nullptr : rated.front();
+        // the header names the first rated model's refrigerant and supply, else the list's first
+        const ListItem* firstItem = !rated.empty()       ? rated.front()
+                                    : list.order().empty() ? nullptr
+                                                           : &list.items()[static_cast<std::size_t>(list.order().front())];
         ListItem none;
         Header(report, list, firstItem != nullptr ? *firstItem : none);
         // column widths, once over all models
@@ -146,7 +157,8 @@ void PaintCompareList(Treport& report, const TdataStore& store, const CompareReq
         const int extraWidth = extraColumn ? std::min(limit, width(extraCaption) + pad) : 0;
         std::vector<int> widths;
         for (const QuantityCode code : codes) {
-            int w = width(QuantityHeading(code, units, mode, c));
+            // as wide as its caption, its unit (on the line below) and its values
+            int w = std::max(width(QuantityHeading(code, units, mode, c)), width(UnitLabel(code, units)));
             for (const ListItem* item : rated)
                 w = std::max(w, width(fmt::format("{:5.{}f}", RoundForDisplay(code, ToDisplay(code, units, item->result(code))) + 0.0,
                                                   Decimals(code))));

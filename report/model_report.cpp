@@ -60,7 +60,7 @@ class Page {
 
     // A condition line: label at the left, value at the value column.
     void condition(const std::string& label, const std::string& value) {
-        r_.ensureRoom(1, {});
+        room(1);
         r_.text(0, TextAlign::Left, Q(label));
         r_.textOnLine(valueX_, TextAlign::Left, Q(value));
     }
@@ -70,22 +70,46 @@ class Page {
         r_.setFont(12);
     }
 
+    // Room for `lines` more lines: else a new page, with the watermark of preliminary data, an
+    // open frame closed on the page left and going on at the top of the new one.
+    void room(double lines) {
+        r_.ensureRoom(lines, [this]() {
+            if (preliminary_) r_.watermark();
+            if (open_) frameTop_ = r_.line() - r_.grid().lineHeight / 2;
+        });
+    }
+    void setPreliminary(bool preliminary) { preliminary_ = preliminary; }
+
     // A framed block: the frame's top half a line above the current line.
-    void beginFrame() { frameTop_ = r_.line() - r_.grid().lineHeight / 2; }
+    void beginFrame() {
+        frameTop_ = r_.line() - r_.grid().lineHeight / 2;
+        open_ = true;
+    }
     void endFrame() {
-        const ReportGrid& g = r_.grid();
-        const int bottom = r_.line();
-        if (bottom <= frameTop_) return;
-        r_.hLine(g.leftMargin, g.FrameRight(), frameTop_);
-        r_.hLine(g.leftMargin, g.FrameRight(), bottom);
-        r_.vLine(g.leftMargin, frameTop_, bottom);
-        r_.vLine(g.FrameRight(), frameTop_, bottom);
+        if (!open_) return;
+        open_ = false;
+        drawFrame(r_.line());
+    }
+    // The part of an open frame on a page that ends (the report's page end).
+    void breakFrame() {
+        if (open_) drawFrame(r_.line());
     }
 
   private:
+    void drawFrame(int bottom) {
+        const ReportGrid& g = r_.grid();
+        if (bottom <= frameTop_) return;
+        r_.hLine(g.leftMargin, g.FrameRight(), frameTop_, 2);
+        r_.hLine(g.leftMargin, g.FrameRight(), bottom, 2);
+        r_.vLine(g.leftMargin, frameTop_, bottom, 2);
+        r_.vLine(g.FrameRight(), frameTop_, bottom, 2);
+    }
+
     Treport& r_;
     double valueX_;
     int frameTop_ = 0;
+    bool open_ = false;
+    bool preliminary_ = false;
 };
 
 // The running state of the heading line: speed or the supply's data label, and a load step.
@@ -113,7 +137,7 @@ void TechnicalBlock(Treport& report, Page& page, const std::string& heading,
     const int narrow = static_cast<int>(std::lround(report.grid().columnUnit * 1.8));
     std::vector<std::string> shortItems, longItems;
     for (const std::string& t : texts) (report.textWidth(Q(t)) > narrow ? longItems : shortItems).push_back(t);
-    report.ensureRoom(static_cast<double>((shortItems.size() + 1) / 2 + longItems.size()) + 3, {});
+    page.room(static_cast<double>((shortItems.size() + 1) / 2 + longItems.size()) + 3);
     page.beginFrame();
     report.setFont(12, true, true);
     report.text(3, TextAlign::Centre, Q(heading));
@@ -131,7 +155,7 @@ void AccessoryBlock(Treport& report, Page& page, const std::string& heading,
                     const std::vector<std::pair<std::string, std::string>>& items, bool framed, double textX,
                     bool wrap) {
     if (items.empty()) return;
-    report.ensureRoom(static_cast<double>(items.size()) + 4, {});
+    page.room(static_cast<double>(items.size()) + 4);
     if (framed) page.beginFrame();
     report.setFont(12, true, framed);
     report.text(3, TextAlign::Centre, Q(heading));
@@ -142,7 +166,7 @@ void AccessoryBlock(Treport& report, Page& page, const std::string& heading,
             lines = WrapWords(text, report.grid().columnUnit * 4,
                               [&report](std::string_view t) { return report.textWidth(Q(std::string(t))); });
         if (lines.empty()) continue;
-        report.ensureRoom(static_cast<double>(lines.size()), {});
+        page.room(static_cast<double>(lines.size()));
         report.text(0.1, TextAlign::Left, Q(caption));
         report.textOnLine(textX, TextAlign::Left, Q(lines.front()));
         for (std::size_t i = 1; i < lines.size(); ++i) report.text(textX + 0.1, TextAlign::Left, Q(lines[i]));
@@ -160,11 +184,17 @@ void PaintModelReport(Treport& report, const TdataStore& store, const ModelRepor
     const OperatingConditions& c = request.conditions;
     sheet::ModelState kept(model);
     model.Evaluate(c, request.mode);
-    const bool transcritical = model.refrigerant != nullptr && model.refrigerant->isCO2 && c.condByPressure != 0 &&
-                               c.condPressure > model.refrigerant->criticalPressure;
+    const bool transcritical = IsTranscriticalPoint(model.refrigerant, c);
+    // a condensing unit and a heat pump have the preliminary data of their compressor
+    const auto* unitModel = dynamic_cast<const Tunit*>(&model);
+    const auto* pumpModel = dynamic_cast<const THeatPump*>(&model);
+    const TCModel* rated = unitModel != nullptr && unitModel->compressor != nullptr   ? unitModel->compressor
+                           : pumpModel != nullptr && pumpModel->compressor != nullptr ? pumpModel->compressor
+                                                                                      : &model;
+    const bool preliminary = layout != Layout::Controls && rated->FirstOptionFlag();
 
     report.newPage(ReportPageKind::Other);
-    if (layout != Layout::Controls && model.FirstOptionFlag()) report.watermark();
+    if (preliminary) report.watermark();
     report.setPageEnd({});
     report.dealerHeader();
     report.setFont(24, true, true);
@@ -180,6 +210,8 @@ void PaintModelReport(Treport& report, const TdataStore& store, const ModelRepor
     report.setFont(12);
     report.setLineHeight(report.textHeight());
     Page page(report, layout == Layout::Controls ? 4 : 3);
+    page.setPreliminary(preliminary);
+    report.setPageEnd([&page]() { page.breakFrame(); });
 
     // conditions and requirement
     const std::string required = fmt::format("{:.2f} {}", ToDisplay(q::CoolingCapacity, units, c.capacity) + 0.0,
@@ -209,13 +241,15 @@ void PaintModelReport(Treport& report, const TdataStore& store, const ModelRepor
                                Difference(units, c.dischargeLineDrop));
                 report.skipLines(1);
             }
-            const LiquidSubcoolingText liquid = LiquidSubcooling(compressor, c.subcooling, units);
+            // the subcooling at the compressor's discharge pressure (past the discharge line's drop)
+            const double subcooling = c.advanced ? c.compSubcooling : c.subcooling;
+            const LiquidSubcoolingText liquid = LiquidSubcooling(compressor, subcooling, units);
             if (liquid.included)
                 page.condition(liquid.label, liquid.value);
             else if (transcritical)
                 page.condition(Text("lblCoolGas", "Gas cooler outlet") + ": ", Temperature(units, c.gasCoolerOutletTemp));
             else
-                page.condition(liquid.label + ": ", Difference(units, c.subcooling));
+                page.condition(liquid.label + ": ", Difference(units, subcooling));
             suction();
             report.skipLines(1);
             const std::string requirement = request.mode == ActivityMode::HeatPumpCompressors
@@ -295,7 +329,7 @@ void PaintModelReport(Treport& report, const TdataStore& store, const ModelRepor
             if (!results) continue;
         }
         if (row.code != 0 && filtered && !request.quantities.count(row.code)) continue;
-        report.ensureRoom(1, {});
+        page.room(1);
         if (row.heading) {
             report.setFont(12, true);
             report.text(0.1, TextAlign::Left, Q(row.label));
@@ -338,6 +372,7 @@ void PaintModelReport(Treport& report, const TdataStore& store, const ModelRepor
             report.frameLine(2);
         }
     }
+    report.setPageEnd({});
 }
 
 bool ReportModel(Treport& report, const TdataStore& store, const ModelReportRequest& request,

@@ -104,7 +104,8 @@ bool Treport::finish(const std::filesystem::path& pdfPath, const std::string& fa
     if (!written.ok) {
         // "Unable to write to" when the file cannot be created or replaced, "Error writing"
         // when writing it fails
-        error_ = written.message.empty() ? failurePrefix + pdfPath.string() : written.message;
+        // with the system's reason on a second line
+        error_ = written.message.empty() ? failurePrefix + pdfPath.string() : written.FullText();
         return false;
     }
     return true;

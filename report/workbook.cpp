@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <unistd.h>
 
@@ -29,16 +31,24 @@ std::vector<std::string> SplitText(const std::string& text, const std::string& s
     return parts;
 }
 
-bool ParseNumber(const std::string& text, double& value) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return false;
-    const std::string digits = text.substr(first);
-    // only plain decimal numbers: no hexadecimal, infinities or words
-    if (digits.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
-    std::istringstream in(digits);
+// The numbers the exports write: plain decimals ("-10.0", "1900", "2.68") and the default real
+// format (" 2.68000000000000E+0000"). Anything else stays a text, codes such as "0045" or "1E3"
+// included.
+bool ParseNumber(const std::string& text, double& value, int& decimals) {
+    static const std::regex plain(R"(-?(0|[1-9][0-9]*)(\.([0-9]+))?)");
+    static const std::regex real(R"( ?-?[0-9]\.[0-9]+E[+-][0-9]{4})");
+    std::smatch match;
+    if (std::regex_match(text, match, plain)) {
+        decimals = match[3].matched ? static_cast<int>(match[3].length()) : 0;
+    } else if (std::regex_match(text, real)) {
+        decimals = -1;  // shown as the spreadsheet likes
+    } else {
+        return false;
+    }
+    std::istringstream in(text);
     in.imbue(std::locale::classic());
     in >> value;
-    return !in.fail() && in.peek() == std::char_traits<char>::eof() && std::isfinite(value);
+    return !in.fail() && std::isfinite(value);
 }
 
 // A unique file name beside nothing the user owns: the system's temporary folder.
@@ -55,9 +65,10 @@ std::filesystem::path TemporaryWorkbookPath() {
 WorkbookCell ParseWorkbookCell(const std::string& text) {
     if (text.empty()) return std::monostate{};
     double value = 0;
-    if (text.rfind(kFlag, 0) == 0 && ParseNumber(text.substr(std::char_traits<char>::length(kFlag)), value))
-        return WorkbookNumber{value, true};
-    if (ParseNumber(text, value)) return WorkbookNumber{value, false};
+    int decimals = 0;
+    if (text.rfind(kFlag, 0) == 0 && ParseNumber(text.substr(std::char_traits<char>::length(kFlag)), value, decimals))
+        return WorkbookNumber{value, true, decimals};
+    if (ParseNumber(text, value, decimals)) return WorkbookNumber{value, false, decimals};
     return text;
 }
 
@@ -97,9 +108,25 @@ IoStatus WriteWorkbook(const std::filesystem::path& path, const std::vector<Work
     const std::string failure = "Error writing " + path.string();
     lxw_workbook* workbook = workbook_new(temporary.string().c_str());
     if (workbook == nullptr) return IoStatus::Failure(failure, "the workbook cannot be started");
-    lxw_format* shaded = workbook_add_format(workbook);
-    format_set_bg_color(shaded, 0xFFE4B5);
-    format_set_italic(shaded);
+    lxw_doc_properties properties{};
+    properties.title = const_cast<char*>("Kelvra 7");
+    properties.comments = const_cast<char*>("Written by Kelvra 7");
+    workbook_set_properties(workbook, &properties);
+    // a number keeps the decimals it is shown with; marked ones are shaded
+    std::map<std::pair<int, bool>, lxw_format*> formats;
+    const auto format = [&](int decimals, bool flagged) -> lxw_format* {
+        if (decimals < 0 && !flagged) return nullptr;
+        lxw_format*& f = formats[{decimals, flagged}];
+        if (f == nullptr) {
+            f = workbook_add_format(workbook);
+            if (decimals >= 0) format_set_num_format(f, decimals == 0 ? "0" : ("0." + std::string(static_cast<std::size_t>(decimals), '0')).c_str());
+            if (flagged) {
+                format_set_bg_color(f, 0xFFE4B5);
+                format_set_italic(f);
+            }
+        }
+        return f;
+    };
     std::vector<std::string> names;
     for (const WorkbookSheet& sheet : sheets) {
         names.push_back(WorkbookSheetName(sheet.name, names));
@@ -119,7 +146,7 @@ IoStatus WriteWorkbook(const std::filesystem::path& path, const std::vector<Work
                 const auto row = static_cast<lxw_row_t>(r);
                 const auto col = static_cast<lxw_col_t>(c);
                 if (const auto* number = std::get_if<WorkbookNumber>(&cell))
-                    worksheet_write_number(worksheet, row, col, number->value, number->flagged ? shaded : nullptr);
+                    worksheet_write_number(worksheet, row, col, number->value, format(number->decimals, number->flagged));
                 else if (const auto* text = std::get_if<std::string>(&cell))
                     worksheet_write_string(worksheet, row, col, text->c_str(), nullptr);
             }

@@ -25,6 +25,7 @@ struct WorkbookSheet {
 struct WorkbookNumber {
     double value = 0;
     bool flagged = false;
+    int decimals = -1;  // as the text shows it; -1 for the default real format
 };
 using WorkbookCell = std::variant<std::monostate, WorkbookNumber, std::string>;
 WorkbookCell ParseWorkbookCell(const std::string& text);

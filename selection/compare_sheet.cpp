@@ -40,8 +40,7 @@ std::string CompareSheet(const SelectionList& list, const TdataStore& store, con
     const UnitSystem units = list.unitSystem();
     const OperatingConditions& c = list.conditions();
     const bool unitMode = mode == ActivityMode::CondensingUnits;
-    const bool transcritical = list.mainRefrigerant() != nullptr && list.mainRefrigerant()->isCO2 &&
-                               c.condByPressure != 0 && c.condPressure > list.mainRefrigerant()->criticalPressure;
+    const bool transcritical = mode == ActivityMode::Compressors && IsTranscriticalPoint(list.mainRefrigerant(), c);
 
     out += SheetTitleBlock(options.title, options.versionLabel, options.date, 1, true);
     if (!list.order().empty()) {

@@ -619,10 +619,7 @@ void SelectionDriver::changeUnits(UnitSystem unitSystem) {
 }
 
 bool SelectionDriver::isTranscritical() const {
-    return activityMode_ == ActivityMode::Compressors && refrigerant_ != nullptr &&
-           refrigerant_->isCO2 &&
-           (conditions_.condPressure > refrigerant_->criticalPressure ||
-            conditions_.condTemp > refrigerant_->criticalTemperature);
+    return activityMode_ == ActivityMode::Compressors && IsTranscriticalPoint(refrigerant_, conditions_);
 }
 
 // --- speeds and loads ---

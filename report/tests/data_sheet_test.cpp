@@ -338,7 +338,8 @@ TEST_F(DataSheetTest, AFailedWriteLosesNothing) {
     ASSERT_NE(comp, nullptr);
     const std::filesystem::path missing = Path("no such folder") / "sheet.pdf";
     EXPECT_FALSE(ReportDataSheet(report, testing::ShippedStore(), Request(comp), missing));
-    EXPECT_EQ(report.error(), "Unable to write to " + missing.string());
+    EXPECT_EQ(report.error().substr(0, report.error().find('\n')), "Unable to write to " + missing.string());
+    EXPECT_NE(report.error().find('\n'), std::string::npos);  // the reason follows
     EXPECT_FALSE(std::filesystem::exists(missing));
 
     const std::filesystem::path sub = Path("locked");
@@ -354,7 +355,8 @@ TEST_F(DataSheetTest, AFailedWriteLosesNothing) {
     }
     ::chmod(sub.c_str(), 0755);
     EXPECT_FALSE(written);
-    EXPECT_EQ(report.error(), "Unable to write to " + old.string());
+    EXPECT_EQ(report.error().substr(0, report.error().find('\n')), "Unable to write to " + old.string());
+    EXPECT_NE(report.error().find('\n'), std::string::npos);  // the reason follows
     EXPECT_EQ(ReadAll(old), "the old sheet");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sub), std::filesystem::directory_iterator()), 1);
 }

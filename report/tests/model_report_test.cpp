@@ -183,7 +183,8 @@ TEST(ModelReportTest, AFailedWriteIsReported) {
     Resolve(request.conditions, comp->refrigerant);
     Treport report;
     EXPECT_FALSE(ReportModel(report, testing::ShippedStore(), request, missing));
-    EXPECT_EQ(report.error(), "Unable to write to " + missing.string());
+    EXPECT_EQ(report.error().substr(0, report.error().find('\n')), "Unable to write to " + missing.string());
+    EXPECT_NE(report.error().find('\n'), std::string::npos);  // the reason follows
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 

@@ -197,6 +197,28 @@ TEST_F(TablesReportTest, TwentyTwoRowsOfEveryQuantityOnPages) {
     EXPECT_EQ(viaPrinter.size(), pages.size());
 }
 
+// A layout reaching past the envelope: warning cells carry "°" and the footnote follows; inside
+// it, none.
+TEST_F(TablesReportTest, TheFootnoteFollowsWarningCellsOnly) {
+    TComp* comp = testing::ShippedCompressor("KSR-030", "R404A");
+    ASSERT_NE(comp, nullptr);
+    TablesRequest request = Request(comp, {q::CoolingCapacity});
+    request.automaticAxes = false;
+    std::string error;
+    for (const bool wide : {true, false}) {
+        request.layout.columnCount = wide ? 22 : 3;
+        request.layout.rowCount = wide ? 22 : 3;
+        for (int i = 0; i < request.layout.columnCount; ++i) {
+            request.layout.columnValues[static_cast<std::size_t>(i)] = static_cast<float>(wide ? -45 + 3 * i : -10 + 5 * i);
+            request.layout.rowValues[static_cast<std::size_t>(i)] = static_cast<float>(wide ? 15 + 3 * i : 35 + 5 * i);
+        }
+        ASSERT_TRUE(ReportTablesFile(testing::ShippedStore(), request, Path("f.XLS"), error)) << error;
+        const std::string text = ReadAll(Path("f.XLS"));
+        EXPECT_EQ(text.find("\t\u00B0") != std::string::npos, wide) << wide;
+        EXPECT_EQ(text.find("[\u00B0 - please consult us.]") != std::string::npos, wide) << wide;
+    }
+}
+
 // Nothing is written where nothing can be, and an old file stays as it was.
 TEST_F(TablesReportTest, FailedWritesLoseNothing) {
     TComp* comp = testing::ShippedCompressor("KSR-030", "R404A");
@@ -208,7 +230,8 @@ TEST_F(TablesReportTest, FailedWritesLoseNothing) {
     EXPECT_EQ(error.substr(0, error.find('\n')), "Unable to write to " + missing.string());
     Treport report;
     EXPECT_FALSE(ReportTables(report, testing::ShippedStore(), request, Path("no such folder") / "t.pdf"));
-    EXPECT_EQ(report.error(), "Unable to write to " + (Path("no such folder") / "t.pdf").string());
+    EXPECT_EQ(report.error().substr(0, report.error().find('\n')), "Unable to write to " + (Path("no such folder") / "t.pdf").string());
+    EXPECT_NE(report.error().find('\n'), std::string::npos);  // the reason follows
     // a folder where the file should go cannot be replaced, and stays
     const std::filesystem::path inTheWay = Path("taken.XLS");
     std::filesystem::create_directory(inTheWay);

@@ -50,6 +50,10 @@ TEST(WorkbookCell, NumbersOnlyWhereTheWholeCellIsOne) {
                  {"inf", 3, 0},
                  {"nan", 3, 0},
                  {"0x1A", 3, 0},
+                 {"0045", 3, 0},
+                 {"1E3", 3, 0},
+                 {"1e5", 3, 0},
+                 {"-0.5", 1, -0.5},
                  {"1e999", 3, 0},
                  {"12.5 kW", 3, 0}};
     for (const auto& c : cases) {
@@ -133,7 +137,8 @@ void ExpectSheetHoldsText(const std::string& xml, const std::string& text) {
             ASSERT_NE(found, cells.end()) << ref << " " << cell;
             if (const auto* number = std::get_if<WorkbookNumber>(&expected)) {
                 EXPECT_FALSE(found->second.shared) << ref;
-                EXPECT_EQ(found->second.styled, number->flagged) << ref;
+                // a format for the shown decimals, or the shading of a marked value
+                EXPECT_EQ(found->second.styled, number->flagged || number->decimals >= 0) << ref;
                 EXPECT_NEAR(std::stod(found->second.value), number->value, 1e-12 * std::max(1.0, std::fabs(number->value)))
                     << ref;
                 ++numbers;
@@ -198,6 +203,7 @@ TEST_F(WorkbookTest, TablesASheetPerQuantity) {
         anyFlagged = anyFlagged || block.flagged;
     }
     EXPECT_TRUE(anyFlagged);
+    EXPECT_NE(Unzipped(Path("tables.xlsx"), "xl/styles.xml").find("FFE4B5"), std::string::npos);  // the shading
 }
 
 TEST_F(WorkbookTest, CompareAndSelectionListsOneSheetEach) {

@@ -19,6 +19,8 @@
 #include "model.hpp"
 #include "output_folder.hpp"
 #include "report_frame.hpp"
+#include "selection_driver.hpp"
+#include "selection_list.hpp"
 #include "window_fixture.hpp"
 
 namespace kelvra {
@@ -271,7 +273,7 @@ TEST_F(ReportFrameTest, AFailedWriteIsReportedAndTheFolderStays) {
     frame->chooseOutput(ReportOutput::Pdf);
     frame->okClick();
     ASSERT_EQ(reportErrors.size(), 1);
-    EXPECT_EQ(reportErrors.front(), "Unable to write to " + out.filePath("missing/sheet.pdf"));
+    EXPECT_EQ(reportErrors.front().section('\n', 0, 0), "Unable to write to " + out.filePath("missing/sheet.pdf"));
     EXPECT_TRUE(opened.empty());
     QString folderAfter;
     frame->setSavePathAsker([&](const QString& folder, const QString&) {
@@ -338,6 +340,32 @@ TEST_F(ReportFrameTest, WritesTheCustomReportsPagesAsOnePdf) {
     EXPECT_GE(pdf.pageCount(), 3);
     EXPECT_TRUE(pdf.getAllText(1).text().contains(model));
     ASSERT_EQ(opened.size(), 1u);
+}
+
+// The compare list of the Selection List tab: PDF pages of its models, and a workbook.
+TEST_F(ReportFrameTest, WritesTheCompareListAsPagesAndAsAWorkbook) {
+    frame->chooseKind(ReportKind::CompareList);
+    ASSERT_TRUE(frame->state().okEnabled());
+    frame->setSavePathAsker([&](const QString&, const QString&) { return out.filePath("list.pdf"); });
+    frame->chooseOutput(ReportOutput::Pdf);
+    frame->okClick();
+    EXPECT_TRUE(reportErrors.isEmpty()) << reportErrors.join("\n").toStdString();
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(out.filePath("list.pdf")), QPdfDocument::Error::None);
+    const QString page = pdf.getAllText(0).text();
+    const SelectionList& list = window->driver()->list();
+    ASSERT_FALSE(list.items().empty());
+    for (const ListItem& item : list.items())
+        if (item.status() >= 0) EXPECT_TRUE(page.contains(QString::fromStdString(item.model->name))) << item.model->name;
+
+    frame->setSavePathAsker([&](const QString&, const QString&) { return out.filePath("list.xlsx"); });
+    frame->chooseOutput(ReportOutput::Excel);
+    frame->okClick();
+    EXPECT_TRUE(reportErrors.isEmpty()) << reportErrors.join("\n").toStdString();
+    std::ifstream in(out.filePath("list.xlsx").toStdString(), std::ios::binary);
+    char magic[2] = {};
+    in.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "PK");  // a zip package: the workbook
 }
 
 }  // namespace
