@@ -278,6 +278,17 @@ const BrokenCase kBrokenCases[] = {
          });
      },
      "compressors.json", "/compressorFamilies/0/models/0", "carries"},
+    {"climate location without its source",
+     [](const fs::path& f) { Edit(f / "catalogue.json", [](json& j) { j["climates"][0].erase("source"); }); },
+     "catalogue.json", "/climates/0", "missing \"source\""},
+    {"climate location short of a year",
+     [](const fs::path& f) { Edit(f / "catalogue.json", [](json& j) { j["climates"][1]["bins"][3]["dayHours"] = 1; }); },
+     "catalogue.json", "/climates/1/bins", "not a year's 8760"},
+    {"climate bins out of order",
+     [](const fs::path& f) {
+         Edit(f / "catalogue.json", [](json& j) { j["climates"][2]["bins"][4]["temperature"] = -40; });
+     },
+     "catalogue.json", "/climates/2/bins/4/temperature", "ascend"},
     {"valve without flow area",
      [](const fs::path& f) {
          WriteJson(f / "orda.json", json::parse(R"({"ordaFamilies": [{"code": 1, "category": 1, "name": "Valves"}],

@@ -1,5 +1,7 @@
 #include "catalogue_compiler.hpp"
 
+#include "place_file.hpp"
+
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -649,36 +651,19 @@ struct Builder {
         out.counts.notes = static_cast<int>(src.notes.size());
     }
 
+    // The climate locations, as measured bins with their source, into "daynight.dat".
     void Climates() {
-        // Twelve bins of 5 K around the mean; the hours of the year spread as a normal
-        // distribution of the climate's annual temperatures, split into day and night.
-        constexpr std::size_t kRecord = 174;
+        std::vector<Tplace> places;
         for (const ClimateDef& c : src.climates) {
-            std::vector<std::uint8_t> rec(kRecord, 0);
-            const std::string name = Utf8ToWindows1252(c.name).substr(0, 29);
-            rec[0] = static_cast<std::uint8_t>(name.size());
-            std::copy(name.begin(), name.end(), rec.begin() + 1);
-            const double first = std::round(c.mean - 27.5);
-            std::array<double, 12> share{};
-            double total = 0;
-            for (int i = 0; i < 12; ++i) {
-                const double lo = first + 5.0 * i - 2.5, hi = lo + 5.0;
-                const auto cdf = [&](double t) { return 0.5 * std::erfc(-(t - c.mean) / (c.spread * std::sqrt(2.0))); };
-                share[static_cast<std::size_t>(i)] = cdf(i == 11 ? 1e9 : hi) - cdf(i == 0 ? -1e9 : lo);
-                total += share[static_cast<std::size_t>(i)];
+            Tplace place;
+            place.name = c.name;
+            for (int bin = 1; bin <= Tplace::kBins; ++bin) {
+                const ClimateBin& b = c.bins[static_cast<std::size_t>(bin - 1)];
+                place.SetBin(bin, Single(b.temperature), b.dayHours, b.nightHours);
             }
-            for (int i = 0; i < 12; ++i) {
-                const double hours = 8760.0 * share[static_cast<std::size_t>(i)] / total;
-                // Warmer bins fall more by day.
-                const double warm = std::clamp(c.dayShare + 0.02 * (first + 5.0 * i - c.mean), 0.2, 0.95);
-                const auto day = static_cast<std::int32_t>(std::lround(hours * warm));
-                const auto night = static_cast<std::int32_t>(std::lround(hours)) - day;
-                PutSingle(rec, 30 + 4 * static_cast<std::size_t>(i), Single(first + 5.0 * i));
-                PutInt32(rec, 78 + 4 * static_cast<std::size_t>(i), day);
-                PutInt32(rec, 126 + 4 * static_cast<std::size_t>(i), night);
-            }
-            out.climates.insert(out.climates.end(), rec.begin(), rec.end());
+            places.push_back(std::move(place));
         }
+        out.climates = PlaceFileBytes(places);
         out.counts.climates = static_cast<int>(src.climates.size());
     }
 };

@@ -675,12 +675,32 @@ void ReadMain(CatalogueSource& s, const SourceDocument& doc) {
     }
     if (auto c = root.Find("climates")) {
         for (const Node& n : c->Elements()) {
-            n.OnlyKeys({"name", "mean", "spread", "dayShare"});
+            n.OnlyKeys({"name", "source", "bins"});
             ClimateDef d;
             d.name = n["name"].Text(29);
-            d.mean = n["mean"].Number(-30, 40);
-            d.spread = n["spread"].Number(1, 25);
-            d.dayShare = n.Number("dayShare", 0.3, 0.8, 0.6);
+            // measured places only: each says where its hours come from
+            const Node& source = n["source"];
+            source.OnlyKeys({"dataSet", "station", "years", "binning", "dayWindow"});
+            d.source = {source["dataSet"].Text(), source["station"].Text(), source["years"].Text(),
+                        source["binning"].Text(), source["dayWindow"].Text()};
+            const std::vector<Node> bins = n["bins"].Elements();
+            if (bins.size() != 12) n["bins"].Fail("a location has 12 bins");
+            int total = 0, lastUsed = -1;
+            for (std::size_t i = 0; i < bins.size(); ++i) {
+                bins[i].OnlyKeys({"temperature", "dayHours", "nightHours"});
+                ClimateBin& b = d.bins[i];
+                b.temperature = bins[i]["temperature"].Number(-60, 70);
+                b.dayHours = static_cast<int>(bins[i]["dayHours"].Integer(0, 8784));
+                b.nightHours = static_cast<int>(bins[i]["nightHours"].Integer(0, 8784));
+                if (i > 0 && b.temperature <= d.bins[i - 1].temperature)
+                    bins[i]["temperature"].Fail("the bins' temperatures ascend");
+                total += b.dayHours + b.nightHours;
+                if (b.dayHours + b.nightHours > 0) lastUsed = static_cast<int>(i);
+            }
+            for (int i = 0; i < lastUsed; ++i)
+                if (d.bins[static_cast<std::size_t>(i)].dayHours + d.bins[static_cast<std::size_t>(i)].nightHours == 0)
+                    bins[static_cast<std::size_t>(i)].Fail("a bin below the last one with hours has none");
+            if (total != 8760) n["bins"].Fail("the bins hold " + std::to_string(total) + " hours, not a year's 8760");
             s.climates.push_back(d);
         }
     }

@@ -315,10 +315,20 @@ struct DrawingDef {
     Where where;
 };
 
+// A climate location: twelve ascending ambient bins with their day and night hours of a whole
+// year, derived from a published typical-year weather file by catalogue/climate/derive_bins.py,
+// with the source it was derived from.
+struct ClimateBin {
+    double temperature = 0;  // degC
+    int dayHours = 0, nightHours = 0;
+};
+struct ClimateSource {
+    std::string dataSet, station, years, binning, dayWindow;
+};
 struct ClimateDef {
     std::string name;
-    double mean = 10, spread = 8;  // annual mean and standard deviation of the temperature, degC
-    double dayShare = 0.6;
+    ClimateSource source;
+    std::array<ClimateBin, 12> bins{};
 };
 
 // A heat pump of our own range, shipped in the default heat-pump file: a compressor of the
