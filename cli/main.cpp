@@ -13,6 +13,7 @@
 
 #include "cli_support.hpp"
 #include "commands.hpp"
+#include "seasonal_commands.hpp"
 #include "fluid_commands.hpp"
 
 namespace {
@@ -300,8 +301,37 @@ int Run(int argc, char** argv) {
     AddFilters(select, selectOptions.filters, true);
     AddPoint(select, selectOptions);
 
-    const std::vector<CLI::App*> commands = {fluids,   sat,    refrigerants, supplies,
-                                             families, models, evaluate,     select};
+    auto* locations = app.add_subcommand("locations", "List the climate locations with their bins' range, hours and sources");
+
+    auto* season = app.add_subcommand(
+        "seasonal", "Annual energy, seasonal efficiency and running cost of a model over a climate location's bins");
+    SeasonalOptions seasonOptions;
+    season->add_option("-m,--mode", seasonOptions.mode, "compressors or units")->capture_default_str();
+    season->add_option("-r,--refrigerant", seasonOptions.refrigerant, "Refrigerant by name or database code")->required();
+    season->add_option("--model", seasonOptions.model, "The compressor or condensing unit (a network's master)")->required();
+    season->add_option("--count", seasonOptions.count, "A pack of this many identical compressors")->capture_default_str();
+    season->add_option("--slave", seasonOptions.slave, "A network: the slave units' model");
+    season->add_option("--slaves", seasonOptions.slaves, "A network: the number of slave units");
+    season->add_option("-l,--location", seasonOptions.location, "Climate location (default: the first; see locations)");
+    Optional(season, "-e,--evap", seasonOptions.point.evap, "Evaporating temperature, \u00B0C");
+    Optional(season, "--superheat", seasonOptions.point.superheat, "Suction superheat, K (default 10)");
+    Optional(season, "--return-gas", seasonOptions.point.returnGas, "Suction gas return temperature, \u00B0C, instead");
+    Optional(season, "--subcooling", seasonOptions.point.subcooling, "Liquid subcooling, K (default 0)");
+    Optional(season, "--capacity", seasonOptions.point.capacity,
+             "Design day load, kW (default 20; a pack's or a network's whole load)");
+    season->add_option("--night-load", seasonOptions.nightPercent, "Night load, % of the day load")->capture_default_str();
+    season->add_option("--above", seasonOptions.above, "Condensing temperature above the ambient, K (compressors)")
+        ->capture_default_str();
+    season->add_option("--min-cond", seasonOptions.minimumCondensing,
+                       "Minimum condensing temperature, \u00B0C (raised to the model's lowest)")
+        ->capture_default_str();
+    season->add_option("--day-price", seasonOptions.dayPrice, "Electricity price by day, per kWh")->capture_default_str();
+    season->add_option("--night-price", seasonOptions.nightPrice, "Electricity price by night (default: the day price)");
+    season->add_option("--loads", seasonOptions.loadsFile,
+                       "Custom loads: lines \"bin,day load kW,night %\" (-1 or empty: the design load)");
+
+    const std::vector<CLI::App*> commands = {fluids,   sat,    refrigerants, supplies, families,
+                                             models, evaluate, select,       locations, season};
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -328,6 +358,8 @@ int Run(int argc, char** argv) {
     if (*models) return ListModels(global, modelFilters, std::cout);
     if (*evaluate) return EvaluateModels(global, evaluateOptions, std::cout);
     if (*select) return SelectModel(global, selectOptions, std::cout, std::cerr);
+    if (*locations) return ListLocations(global, std::cout, std::cerr);
+    if (*season) return SeasonalEfficiency(global, seasonOptions, std::cout, std::cerr);
     return kExitOk;
 }
 

@@ -130,6 +130,12 @@ std::unique_ptr<SeasonSubject> NetworkSubject(Tunit& master, Tunit& slave, int s
     return std::make_unique<Units>(master, &slave, slaves);
 }
 
+double RaisedMinimumCondensing(const TCModel& model, double minimumCondensing) {
+    double yMin = 0, yMax = 0, xMax = 0, xMin = 0;
+    if (model.EnvelopeBounds(yMin, yMax, xMax, xMin) && yMin > minimumCondensing) return yMin;
+    return minimumCondensing;
+}
+
 SeasonResult RunSeason(SeasonSubject& subject, const SeasonInputs& in) {
     SeasonResult result;
     if (in.place == nullptr) return result;

@@ -22,6 +22,7 @@
 
 namespace kelvra {
 
+class TCModel;
 class TComp;
 class Tunit;
 
@@ -99,6 +100,10 @@ struct SeasonResult {
 
     static constexpr ModelStatus kCapacityTooLow = 4;
 };
+
+// The minimum condensing temperature a season uses for a model: raised to the lowest condensing
+// temperature its envelopes permit when that is higher.
+double RaisedMinimumCondensing(const TCModel& model, double minimumCondensing);
 
 // Runs the season. A fault raised inside the rating ends it with status -17 (the evaluation
 // failed) and no totals, never with zeros that would read as a season without energy.

@@ -664,6 +664,15 @@ struct Builder {
             places.push_back(std::move(place));
         }
         out.climates = PlaceFileBytes(places);
+        nlohmann::ordered_json sources = nlohmann::ordered_json::array();
+        for (const ClimateDef& c : src.climates)
+            sources.push_back({{"name", c.name},
+                               {"dataSet", c.source.dataSet},
+                               {"station", c.source.station},
+                               {"years", c.source.years},
+                               {"binning", c.source.binning},
+                               {"dayWindow", c.source.dayWindow}});
+        out.climateSources = sources.dump(2) + "\n";
         out.counts.climates = static_cast<int>(src.climates.size());
     }
 };
@@ -734,6 +743,7 @@ void WriteCatalogue(const CompiledCatalogue& c, const CatalogueSource& source, c
         for (const auto& [file, text] : c.notes) WriteText(temp / kNotesFolder / file, Utf8ToWindows1252(text));
         WriteText(temp / kClimateFile,
                   std::string_view(reinterpret_cast<const char*>(c.climates.data()), c.climates.size()));
+        WriteText(temp / kClimateSourcesFile, c.climateSources);
         WriteText(temp / kLanguageSectionFile, c.languageSection);
         if (!c.heatPumps.empty())
             WriteText(temp / kHeatPumpFile,

@@ -95,6 +95,7 @@ struct CompiledCatalogue {
     std::map<std::string, std::string> notes;  // file name within "techdata" -> text
     std::string languageSection;               // the catalogue's texts as a language-file section
     std::vector<std::uint8_t> climates;        // "daynight.dat"
+    std::string climateSources;                // "daynight-sources.json": where each place's hours come from
     std::vector<std::uint8_t> heatPumps;       // the default heat-pump file; empty without any
     CatalogueCounts counts;
     std::vector<std::string> boundViolations;  // fits worse than the catalogue's bounds
@@ -115,6 +116,7 @@ using DrawingWriter = std::function<void(const DrawingDef&, const std::filesyste
 inline constexpr const char* kDrawingsFolder = "Drawings/files";
 inline constexpr const char* kNotesFolder = "techdata";
 inline constexpr const char* kClimateFile = "daynight.dat";
+inline constexpr const char* kClimateSourcesFile = "daynight-sources.json";
 inline constexpr const char* kLanguageSectionFile = "catalogue-texts.ini";
 inline constexpr const char* kFitReportFile = "catalogue-fits.json";
 
