@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "locations.hpp"
 #include "output_folder.hpp"
 #include "project_details.hpp"
 #include "project_file.hpp"
@@ -292,6 +293,20 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     class TframeReport* frameReport_ = nullptr;
     // Where the save dialogs of the Report and Selection List tabs open.
     OutputFolder outputFolder_;
+
+    // the Running Cost window and the climate locations it reads (with the user's custom loads,
+    // kept while the program runs)
+    std::unique_ptr<seasonal::Locations> locations_;
+    class TfrmRunning* runningWindow_ = nullptr;
+
+  public:
+    // The Running Cost window for the selected compressor or condensing unit (S.I. only).
+    void mnuRunningCostClick();
+    bool runningCostAvailable() const;
+    class TfrmRunning* runningWindow() const { return runningWindow_; }
+
+  private:
+    void refreshSeasonalTools();
 };
 
 }  // namespace kelvra

@@ -88,6 +88,7 @@ void TfrmActivity::candidatesRebuilt(const SelectionDriver& driver) {
 }
 
 void TfrmActivity::showSelectedModel(const SelectionDriver& driver) {
+    refreshSeasonalTools();
     {
         InputsPause pause;
         const TCModel* model = driver.selectedModel();
@@ -127,6 +128,7 @@ void TfrmActivity::paintTitle() {
 }
 
 void TfrmActivity::refreshSelectedModel(const SelectionDriver&) {
+    refreshSeasonalTools();
     paintTitle();
     paintSummary();
     refreshTable();

@@ -20,6 +20,9 @@
 #include "language_table.hpp"
 #include "language_texts.hpp"
 #include "main_window.hpp"
+#include <QMessageBox>
+#include "season_window.hpp"
+#include "running_window.hpp"
 
 #include "report_frame.hpp"
 #include "preferences_window.hpp"
@@ -89,6 +92,11 @@ void TfrmActivity::buildWindowMenus() {
         action->setObjectName(name);
         action->setEnabled(false);
     }
+    // the seasonal efficiency and the running cost are one window
+    QAction* seasonalAction = tools->findChild<QAction*>("mnuSeasonal");
+    QAction* runCostAction = tools->findChild<QAction*>("mnuRunCost");
+    for (QAction* action : {seasonalAction, runCostAction})
+        if (action != nullptr) connect(action, &QAction::triggered, this, &TfrmActivity::mnuRunningCostClick);
 
     QMenu* online = menuBar()->addMenu(Q(Text("mnuOnLine", "O&n-Line")));
     online->setObjectName("mnuOnLine");
@@ -280,6 +288,41 @@ void TfrmActivity::mnuWebSiteClick() {
 void TfrmActivity::mnuDownloadClick() {
     const UrlOpener opener = urlOpener_ ? urlOpener_ : UrlOpener(&QDesktopServices::openUrl);
     OpenWebPage(QUrl(kDownloadAddress), opener, [this](const QString& text) { notifyError(text); });
+}
+
+bool TfrmActivity::runningCostAvailable() const {
+    if (!driver_ || driver_->selectedModel() == nullptr || driver_->unitSystem() != UnitSystem::SI) return false;
+    const ActivityMode mode = driver_->activityMode();
+    return mode == ActivityMode::Compressors || mode == ActivityMode::CondensingUnits;
+}
+
+void TfrmActivity::refreshSeasonalTools() {
+    QAction* seasonalAction = findChild<QAction*>("mnuSeasonal");
+    QAction* runCostAction = findChild<QAction*>("mnuRunCost");
+    for (QAction* action : {seasonalAction, runCostAction})
+        if (action != nullptr) action->setEnabled(runningCostAvailable());
+}
+
+void TfrmActivity::mnuRunningCostClick() {
+    if (!runningCostAvailable()) return;
+    SelectionDriver& driver = *driver_;
+    if (!locations_) locations_ = std::make_unique<seasonal::Locations>(seasonal::LoadLocations(driver.store().DataFolder()));
+    if (runningWindow_ == nullptr) {
+        runningWindow_ = new TfrmRunning(this, driver.store(), *locations_);
+        runningWindow_->setOutputFolder(&outputFolder_);
+        runningWindow_->setDialogRunner([this](QDialog& dialog) { return runDialog(dialog); });
+        runningWindow_->details()->setProblemNotice([this](const QString& text) {
+            QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+            runDialog(box);
+        });
+    }
+    runningWindow_->setCustomer(settings_.electricity, settings_.currency, settings_.place);
+    runningWindow_->openSingle(driver.selectedModel(), driver.conditions(), driver.candidates());
+    runDialog(*runningWindow_);
+    settings_.place = runningWindow_->rememberedPlace();
+    // the seasons overwrote the models' results: select the window's model again and recompute
+    driver.selectModel(runningWindow_->currentModel());
+    driver.recompute();
 }
 
 }  // namespace kelvra

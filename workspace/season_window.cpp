@@ -88,7 +88,7 @@ TfrmSeason::TfrmSeason(QWidget* parent) : QDialog(parent) {
     lblStatus_->setObjectName("lblStatus");
     btnExcel_ = new QPushButton(T("btnExcel", "Output to spreadsheet"), this);
     btnExcel_->setObjectName("btnExcel");
-    btnClip_ = new QPushButton(T("btnClip", "Copy to Clipboard"), this);
+    btnClip_ = new QPushButton(T("btnClip", "Clip"), this);
     btnClip_->setObjectName("btnClip");
     auto* close = new QPushButton(T("btnClose", "Close"), this);
     buttons->addWidget(lblStatus_, 1);
@@ -149,7 +149,7 @@ void TfrmSeason::recompute() {
     const bool comparing = details_.b.has_value();
     const TCModel& model = *details_.a.model;
     std::string header = Text("lblPlace", "Location") + ": " + details_.placeName;
-    if (!a_.unit) header += fmt::format("    {} {:.1f} K", Text("lblAbove", "Condensing above ambient"), details_.a.aboveAmbient);
+    if (!a_.unit) header += fmt::format("    {} {:.1f} K", Text("lblAboveAmbient", "Condensing above ambient"), details_.a.aboveAmbient);
     header += "    " + Text("lblElectricity", "Electricity cost per kWh") + " " + details_.dayPriceText + "    " +
               Text("lblNightCost", "Night rate") + " " + details_.nightPriceText;
     header += "    " + Text("strRefrig", "Refrigerant") + ": " +

@@ -714,7 +714,19 @@ TEST_F(AroundWindowsTest, ToolWindowsReachTheMainWindowThroughItsCallbacks) {
 
 TEST_F(AroundWindowsTest, ToolsOfLaterVersionsAreListedButCannotBeChosen) {
     auto window = Start();
-    for (const char* name : {"mnuSeasonal", "mnuRunCost", "mnuIPLV", "mnuSCOP", "mnuPack",
+    // the seasonal tools: for a selected compressor or condensing unit in S.I. units only
+    auto* seasonal = window->findChild<QAction*>("mnuSeasonal");
+    auto* runCost = window->findChild<QAction*>("mnuRunCost");
+    ASSERT_NE(seasonal, nullptr);
+    ASSERT_NE(runCost, nullptr);
+    EXPECT_NE(window->driver()->selectedModel(), nullptr);
+    EXPECT_TRUE(seasonal->isEnabled());
+    EXPECT_TRUE(runCost->isEnabled());
+    window->setActivityMode(ActivityMode::ExpansionValves);
+    EXPECT_FALSE(seasonal->isEnabled());
+    EXPECT_FALSE(runCost->isEnabled());
+    window->setActivityMode(ActivityMode::Compressors);
+    for (const char* name : {"mnuIPLV", "mnuSCOP", "mnuPack",
                              "mnuNetwork", "mnuComponents", "mnuCustomFamilies", "mnuPolyExport"}) {
         auto* action = window->findChild<QAction*>(name);
         ASSERT_NE(action, nullptr) << name;
