@@ -33,6 +33,12 @@
 #include "report_engine.hpp"
 #include "report_frame.hpp"
 #include "main_window.hpp"
+#include <QPushButton>
+#include <QDoubleSpinBox>
+#include <QCheckBox>
+#include "locations.hpp"
+#include "season_window.hpp"
+#include "running_window.hpp"
 #include "refrigerant.hpp"
 #include "startup_choices.hpp"
 #include "workspace_folders.hpp"
@@ -141,6 +147,36 @@ void HeatPumpsAtB0W35(TfrmActivity& window) {
     driver.changeRequiredCapacity(15);
     window.applyConditions(driver.conditions());
     Settle();
+}
+
+// The climate locations of the shipped database, loaded once for the pictures.
+kelvra::seasonal::Locations& Locations(TfrmActivity& window) {
+    static kelvra::seasonal::Locations locations =
+        kelvra::seasonal::LoadLocations(window.driver()->store().DataFolder());
+    return locations;
+}
+
+// The Running Cost window for the selected model at Sacramento (a minimum condensing temperature
+// of 30 degC, 0.25 a kWh by day and 0.12 by night), shown; with the comparison at -5 degC
+// evaporating for option B and the custom loads panel open when `compare`.
+kelvra::TfrmRunning* RunningWindow(TfrmActivity& window, bool compare) {
+    kelvra::SelectionDriver& driver = *window.driver();
+    auto* running = new kelvra::TfrmRunning(&window, driver.store(), Locations(window));
+    running->setAttribute(Qt::WA_DeleteOnClose);
+    kelvra::CurrencyFormat currency;
+    running->setCustomer("0.25", currency, "Sacramento, California");
+    running->openSingle(driver.selectedModel(), driver.conditions(), driver.candidates());
+    running->findChild<QDoubleSpinBox*>("edMinCond")->setValue(30);
+    running->findChild<QDoubleSpinBox*>("edNightCost")->setValue(0.12);
+    if (compare) {
+        running->findChild<QPushButton*>("btnCompare")->setChecked(true);
+        running->findChild<QCheckBox*>("chkEvap")->setChecked(true);
+        running->findChild<QDoubleSpinBox*>("edFloatEvap")->setValue(-5);
+        running->findChild<QCheckBox*>("chkHeatRej")->setChecked(true);
+    }
+    running->show();
+    Settle();
+    return running;
 }
 
 std::vector<Shot> Shots() {
@@ -292,6 +328,36 @@ std::vector<Shot> Shots() {
                              QThread::msleep(25);
                          }
                          return nullptr;
+                     }});
+    // the Running Cost window with its comparison and custom loads open, the Variable Loads
+    // dialog, and the season's details
+    shots.push_back({"running-cost", [](TfrmActivity& window) -> QWidget* {
+                         SetPoint(window, "R404A", -10, 45, 10);
+                         return RunningWindow(window, true);
+                     }});
+    shots.push_back({"variable-loads", [](TfrmActivity& window) -> QWidget* {
+                         SetPoint(window, "R404A", -10, 45, 10);
+                         kelvra::TfrmRunning* running = RunningWindow(window, false);
+                         kelvra::Tplace* place = Locations(window).Find(running->inputs().place->name);
+                         auto* dialog = new kelvra::TfrmVariableLoads(running, *place, place->BinsInUse(),
+                                                                      running->inputs().designLoad,
+                                                                      running->inputs().nightPercent);
+                         dialog->setAttribute(Qt::WA_DeleteOnClose);
+                         dialog->show();
+                         Settle();
+                         return dialog;
+                     }});
+    shots.push_back({"season-details", [](TfrmActivity& window) -> QWidget* {
+                         SetPoint(window, "R404A", -10, 45, 10);
+                         kelvra::TfrmRunning* running = RunningWindow(window, false);
+                         running->setDialogRunner([](QDialog& dialog) {
+                             dialog.show();
+                             Settle();
+                             return static_cast<int>(QDialog::Accepted);
+                         });
+                         running->openDetails();
+                         Settle();
+                         return running->details();
                      }});
     // Further pictures are added here, one entry each.
     return shots;

@@ -625,6 +625,8 @@ void TfrmRunning::recompute() {
     lblDesign_->setText(designStatus < 0 ? T("strOpCondOutLim", "Operating conditions outside limits")
                                          : Q(fmt::format("{} {} {:.2f} kW", Text("litCapacity", "Cooling capacity"),
                                                          Text("strDesign", "Design"), design)));
+    // an unticked comparison value follows the common one
+    if (!inputs_.ownMinimum) inputs_.minimumA = inputs_.minimumB = inputs_.minimumCondensing;
     const seasonal::OptionRequest a = seasonal::OptionA(inputs_);
     a_ = a.valid ? seasonal::ComputeSeason(a.request) : seasonal::SeasonOutcome{};
     if (!a.valid) a_.season.status = model_status::EvaluationFailed;
@@ -724,6 +726,7 @@ void TfrmRunning::openDetails() {
     details.dayPriceText = FormatMoney(inputs_.dayPrice, currency_);
     details.nightPriceText = FormatMoney(inputs_.nightPrice, currency_);
     details.versionLabel = store_.VersionLabel();
+    details.currency = currency_;
     details_->open(details);
     if (dialogRunner_)
         dialogRunner_(*details_);

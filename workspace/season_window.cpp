@@ -18,6 +18,7 @@
 #include "list_sheet.hpp"
 #include "model.hpp"
 #include "output_folder.hpp"
+#include "preferences.hpp"
 #include "qt_text.hpp"
 #include "refrigerant.hpp"
 #include "status_text.hpp"
@@ -155,11 +156,11 @@ void TfrmSeason::recompute() {
     header += "    " + Text("strRefrig", "Refrigerant") + ": " +
               (details_.a.refrigerant != nullptr ? details_.a.refrigerant->DisplayName() : std::string());
     lblHeader_->setText(Q(header));
-    const auto result = [](const seasonal::SeasonOutcome& o, const std::string& refrigerant) {
+    const auto result = [this](const seasonal::SeasonOutcome& o, const std::string& refrigerant) {
         if (!o.season.HasTotals()) return std::string();
-        return fmt::format("{}{}  {:.3f}    {} {:.2f}", refrigerant.empty() ? "" : refrigerant + "    ",
+        return fmt::format("{}{}  {:.3f}    {} {}", refrigerant.empty() ? "" : refrigerant + "    ",
                            Text("strSeason", "Seasonal efficiency"), o.season.efficiency,
-                           Text("strRunCost", "Running cost"), o.cost);
+                           Text("strRunCost", "Running cost"), FormatMoney(o.cost, details_.currency));
     };
     lblResultA_->setText(Q(result(a_, comparing ? "Option A" : "")));
     lblResultB_->setVisible(comparing);

@@ -13,6 +13,7 @@
 
 #include "running_cost.hpp"
 #include "season_grid.hpp"
+#include "settings_file.hpp"
 
 class QLabel;
 class QPushButton;
@@ -30,6 +31,7 @@ struct SeasonDetails {
     std::vector<TCModel*> candidates;  // a single model's list (empty: none shown)
     std::string placeName, dayPriceText, nightPriceText, designLoadCaption = "Design load";
     std::string versionLabel;
+    CurrencyFormat currency;  // how the costs are shown
 };
 
 class TfrmSeason : public QDialog {

@@ -164,5 +164,61 @@ TEST_F(RunningWindowTest, CustomLoadsAndTheDetailsWindow) {
     window->mnuRunningCostClick();
 }
 
+// A pack of three compressors and a master unit with two slaves, as the pack and network windows
+// open the window: their figures are the seasonal layer's for the same request.
+TEST_F(RunningWindowTest, PackAndNetworkOpenings) {
+    const TdataStore& store = window->driver()->store();
+    seasonal::Locations locations = seasonal::LoadLocations(store.DataFolder());
+    TfrmRunning running(window.get(), store, locations);
+    running.setCustomer("0.2", CurrencyFormat{}, "Miami, Florida");
+    TComp* comp = nullptr;
+    for (const auto& c : store.Compressors())
+        if (c->name == "KSR-050" && c->refrigerant->name == "R404A" && comp == nullptr) comp = c.get();
+    ASSERT_NE(comp, nullptr);
+    OperatingConditions c = window->driver()->conditions();
+    running.openPack(comp, 3, c, 15);
+    running.inputs().minimumCondensing = 30;
+    running.recompute();
+    EXPECT_EQ(running.text("lblTotkWh").isEmpty(), false);
+    seasonal::SeasonRequest pack;
+    pack.model = comp;
+    pack.count = 3;
+    pack.packLoad = 15;
+    pack.place = locations.Find("Miami, Florida");
+    pack.refrigerant = comp->refrigerant;
+    pack.conditions = c;
+    pack.minimumCondensing = 30;
+    pack.dayPrice = pack.nightPrice = 0.2;
+    const seasonal::SeasonOutcome expected = seasonal::ComputeSeason(pack);
+    ASSERT_TRUE(expected.season.HasTotals());
+    EXPECT_FLOAT_EQ(running.optionA().season.TotalInput(), expected.season.TotalInput());
+    EXPECT_NEAR(running.optionA().cost, expected.cost, 1e-9);
+
+    Tunit* master = nullptr;
+    Tunit* slave = nullptr;
+    for (const auto& u : store.CondensingUnits()) {
+        if (u->name == "KCU-050" && u->refrigerant->name == "R404A" && master == nullptr) master = u.get();
+        if (u->name == "KCU-030" && u->refrigerant->name == "R404A" && slave == nullptr) slave = u.get();
+    }
+    ASSERT_NE(master, nullptr);
+    ASSERT_NE(slave, nullptr);
+    c.totalNetworkCapacity = 12;
+    running.openNetwork(master, slave, 2, c);
+    running.inputs().minimumCondensing = 30;
+    running.recompute();
+    EXPECT_FALSE(running.findChild<QDoubleSpinBox*>("edAbove")->isVisibleTo(&running));  // a unit finds its own
+    seasonal::SeasonRequest network;
+    network.model = master;
+    network.slave = slave;
+    network.slaves = 2;
+    network.place = locations.Find("Miami, Florida");
+    network.refrigerant = master->refrigerant;
+    network.conditions = c;
+    network.minimumCondensing = 30;
+    const seasonal::SeasonOutcome net = seasonal::ComputeSeason(network);
+    EXPECT_EQ(running.optionA().season.status, net.season.status);
+    EXPECT_FLOAT_EQ(running.optionA().season.TotalInput(), net.season.TotalInput());
+}
+
 }  // namespace
 }  // namespace kelvra
