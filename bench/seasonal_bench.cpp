@@ -63,6 +63,8 @@ void Season(benchmark::State& state, const char* name, const char* refrigerant, 
         benchmark::DoNotOptimize(outcome.season.efficiency);
     }
     state.counters["status"] = status;
+    // a season that failed early would be fast for nothing
+    if (status < 0 || status > 3) state.SkipWithError("the season has no totals");
 }
 
 void BM_SeasonCompressor(benchmark::State& state) {

@@ -9,7 +9,8 @@ namespace kelvra::seasonal {
 SeasonOutcome ComputeSeason(const SeasonRequest& r) {
     SeasonOutcome outcome;
     if (r.model == nullptr || r.place == nullptr) return outcome;
-    outcome.minimumCondensing = RaisedMinimumCondensing(*r.model, r.minimumCondensing);
+    outcome.minimumCondensing =
+        r.raiseMinimum ? RaisedMinimumCondensing(*r.model, r.minimumCondensing) : r.minimumCondensing;
     SeasonInputs in;
     in.place = r.place;
     in.refrigerant = r.refrigerant;

@@ -20,7 +20,8 @@ struct SeasonRequest {
                                      // `totalNetworkCapacity` a network's
     double packLoad = -1;            // kW, a pack's design load (-1: count x `capacity`)
     double aboveAmbient = 5;         // K
-    double minimumCondensing = 20;   // degC, before raising
+    double minimumCondensing = 20;   // degC
+    bool raiseMinimum = true;        // to the model's envelope (the window does it once, on opening)
     bool customLoads = false;
     double dayPrice = 0, nightPrice = 0;
 };

@@ -27,6 +27,7 @@ SeasonRequest Base(const RunningInputs& in, TCModel* model, Trefrigerant* refrig
     }
     r.aboveAmbient = in.aboveAmbient;
     r.minimumCondensing = in.minimumCondensing;
+    r.raiseMinimum = false;  // raised once when the window opened
     r.customLoads = in.customLoads;
     r.dayPrice = in.dayPrice;
     r.nightPrice = in.nightPrice;
@@ -46,8 +47,14 @@ OptionRequest OptionA(const RunningInputs& in) {
     o.request = Base(in, in.model, in.refrigerant);
     if (in.comparing) {
         OperatingConditions& c = o.request.conditions;
-        if (in.ownSubcooling) c.subcooling = in.subcoolingA;
-        if (in.ownEvaporating) c.evapTemp = in.evaporatingA;
+        if (in.ownSubcooling) {
+            c.subcooling = in.subcoolingA;
+            c.liquidTempGiven = false;  // the subcooling is the input now
+        }
+        if (in.ownEvaporating) {
+            c.evapTemp = in.evaporatingA;
+            c.evapByPressure = 0;
+        }
         if (in.ownMinimum) o.request.minimumCondensing = in.minimumA;
         if ((in.ownSubcooling || in.ownEvaporating) && !Resolved(o.request)) o.valid = false;
     }
@@ -60,8 +67,19 @@ OptionRequest OptionB(const RunningInputs& in) {
     o.request = Base(in, other ? in.otherModel : in.model, other ? in.otherRefrigerant : in.refrigerant);
     OperatingConditions& c = o.request.conditions;
     if (in.ownMinimum) o.request.minimumCondensing = in.minimumB;
-    if (in.ownSubcooling) c.subcooling = in.subcoolingB;
-    if (in.ownEvaporating) c.evapTemp = in.evaporatingB;
+    if (in.ownSubcooling) {
+        c.subcooling = in.subcoolingB;
+        c.liquidTempGiven = false;
+    }
+    if (in.ownEvaporating) {
+        c.evapTemp = in.evaporatingB;
+        c.evapByPressure = 0;
+    }
+    if (other) {
+        // another refrigerant: the same temperatures, its own pressures
+        c.condByPressure = 0;
+        c.evapByPressure = 0;
+    }
     if ((other || in.ownSubcooling || in.ownEvaporating) && !Resolved(o.request)) o.valid = false;
     return o;
 }

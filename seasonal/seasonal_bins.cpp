@@ -29,11 +29,17 @@ class Compressors : public SeasonSubject {
     Compressors(TComp& c, int count, bool matchSpeed) : c_(c), count_(count), matchSpeed_(matchSpeed) {}
     bool FindsItsCondensing() const override { return false; }
     BinRating Rate(const OperatingConditions& conditions, double ratio, double) override {
-        const std::int32_t speed = c_.Speed();
-        if (matchSpeed_ && c_.IsVariableSpeed()) c_.SolveSpeed(conditions, ActivityMode::Compressors, 60);
+        // the speed setting is the user's: matched for this bin only, given back even on a fault
+        struct SpeedKept {
+            TComp& c;
+            std::int32_t speed;
+            bool matched;
+            ~SpeedKept() {
+                if (matched) c.SetSpeed(speed);
+            }
+        } kept{c_, c_.Speed(), matchSpeed_ && c_.IsVariableSpeed()};
+        if (kept.matched) c_.SolveSpeed(conditions, ActivityMode::Compressors, 60);
         BinRating r = Rated(c_, c_.EvaluateAtLoad(conditions, ratio));
-        // the speed setting is the user's: matched for this bin only
-        if (matchSpeed_ && c_.IsVariableSpeed()) c_.SetSpeed(speed);
         r.capacity *= count_;
         r.power *= count_;
         r.heatRejection *= count_;
@@ -87,6 +93,10 @@ BinPoint CompressorPoint(const SeasonInputs& in, double ambient) {
     BinPoint p;
     p.conditions = in.conditions;
     OperatingConditions& c = p.conditions;
+    // the bin's temperatures are the inputs now, whatever the main window's were entered as
+    c.condByPressure = 0;
+    c.evapByPressure = 0;
+    c.liquidTempGiven = false;
     c.condTemp = std::max(ambient + in.aboveAmbient, in.minimumCondensing);
     c.liquidTemp = c.condTemp - c.subcooling;
     if (c.advanced) {
@@ -186,7 +196,7 @@ SeasonResult RunSeason(SeasonSubject& subject, const SeasonInputs& in) {
             if (!d.night.shortOfCapacity) result.nightLoadHours += static_cast<float>(nightLoad * d.night.hours);
             result.bins.push_back(d);
         }
-    } catch (const std::exception&) {
+    } catch (...) {
         // a fault inside a rating: an error, not a season that used no energy
         SeasonResult failed;
         failed.status = model_status::EvaluationFailed;

@@ -94,7 +94,9 @@ struct SeasonResult {
     ModelStatus status = 0;  // the last failed bin's, else 4 when a bin is short, else the rating's
     std::vector<BinDetail> bins;
 
-    bool HasTotals() const { return status >= 0 && status != kCapacityTooLow; }
+    // No totals for an error, a capacity too low (4), or a warning above it (preliminary data,
+    // the extended envelope).
+    bool HasTotals() const { return status >= 0 && status <= 3; }
     float TotalInput() const { return dayInput + nightInput; }
     double Cost(double dayPrice, double nightPrice) const { return dayInput * dayPrice + nightInput * nightPrice; }
 

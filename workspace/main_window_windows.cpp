@@ -319,7 +319,9 @@ void TfrmActivity::mnuRunningCostClick() {
     runningWindow_->setCustomer(settings_.electricity, settings_.currency, settings_.place);
     runningWindow_->openSingle(driver.selectedModel(), driver.conditions(), driver.candidates());
     runDialog(*runningWindow_);
+    // the place is the user's setting and the project's place on reports
     settings_.place = runningWindow_->rememberedPlace();
+    details_.place = settings_.place;
     // the seasons overwrote the models' results: select the window's model again and recompute
     driver.selectModel(runningWindow_->currentModel());
     driver.recompute();

@@ -222,13 +222,12 @@ void TfrmVariableLoads::acceptLoads() {
         const int bin = r + 1;
         bool ok = false;
         const double day = grid_->item(r, 3)->text().toDouble(&ok);
-        // a value equal to the design one stays "not set": it follows the design load
+        // what the user entered; a cell that is no load in range stays "not set"
         const bool dayValid = ok && day >= 0 && day <= 1000;
-        place_.SetCustomDayLoad(bin, dayValid && std::fabs(day - designLoad_) > 0.05 ? static_cast<float>(day) : Tplace::kNotSet);
+        place_.SetCustomDayLoad(bin, dayValid ? static_cast<float>(day) : Tplace::kNotSet);
         const double night = grid_->item(r, 4)->text().toDouble(&ok);
         const bool nightValid = ok && night >= 0 && night <= 100;
-        place_.SetCustomNightPercent(bin, nightValid && std::fabs(night - nightPercent_) > 0.05 ? static_cast<float>(night)
-                                                                                                 : Tplace::kNotSet);
+        place_.SetCustomNightPercent(bin, nightValid ? static_cast<float>(night) : Tplace::kNotSet);
     }
 }
 
@@ -476,24 +475,7 @@ void TfrmRunning::startOpening(const OperatingConditions& conditions) {
     inputs_.minimumA = inputs_.minimumB = inputs_.minimumCondensing;
     inputs_.evaporatingA = inputs_.evaporatingB = conditions.evapTemp;
     inputs_.subcoolingA = inputs_.subcoolingB = conditions.subcooling;
-    // the same model in the other refrigerants
-    otherRefrigerantModels_.clear();
-    if (inputs_.model != nullptr) {
-        const bool unit = dynamic_cast<Tunit*>(inputs_.model) != nullptr;
-        const auto take = [&](TCModel* m) {
-            if (m->name != inputs_.model->name || m->refrigerant == inputs_.model->refrigerant) return;
-            for (const TCModel* seen : otherRefrigerantModels_)
-                if (seen->refrigerant == m->refrigerant) return;
-            otherRefrigerantModels_.push_back(m);
-        };
-        if (unit) {
-            for (const auto& u : store_.CondensingUnits()) take(u.get());
-        } else {
-            for (const auto& c : store_.Compressors()) take(c.get());
-        }
-    }
-    inputs_.otherModel = otherRefrigerantModels_.empty() ? nullptr : otherRefrigerantModels_.front();
-    inputs_.otherRefrigerant = inputs_.otherModel != nullptr ? inputs_.otherModel->refrigerant : nullptr;
+    findOtherRefrigerants();
     // the remembered place, else the first
     inputs_.place = locations_.Find(remembered_);
     if (inputs_.place == nullptr && !locations_.load.places.empty()) inputs_.place = &locations_.load.places.front();
@@ -536,8 +518,37 @@ void TfrmRunning::openNetwork(Tunit* master, Tunit* slave, int slaves, const Ope
     startOpening(conditions);
 }
 
+// The same model in the other refrigerants, for option B.
+void TfrmRunning::findOtherRefrigerants() {
+    otherRefrigerantModels_.clear();
+    if (inputs_.model != nullptr) {
+        const bool unit = dynamic_cast<Tunit*>(inputs_.model) != nullptr;
+        const auto take = [&](TCModel* m) {
+            if (m->name != inputs_.model->name || m->refrigerant == inputs_.model->refrigerant) return;
+            for (const TCModel* seen : otherRefrigerantModels_)
+                if (seen->refrigerant == m->refrigerant) return;
+            otherRefrigerantModels_.push_back(m);
+        };
+        if (unit) {
+            for (const auto& u : store_.CondensingUnits()) take(u.get());
+        } else {
+            for (const auto& c : store_.Compressors()) take(c.get());
+        }
+    }
+    // keep option B's refrigerant when the new model has it
+    TCModel* other = otherRefrigerantModels_.empty() ? nullptr : otherRefrigerantModels_.front();
+    for (TCModel* m : otherRefrigerantModels_)
+        if (m->refrigerant == inputs_.otherRefrigerant) other = m;
+    inputs_.otherModel = other;
+    inputs_.otherRefrigerant = other != nullptr ? other->refrigerant : nullptr;
+    if (other == nullptr) inputs_.otherRefrigerantChosen = false;
+}
+
 std::string TfrmRunning::rememberedPlace() const {
-    return inputs_.place != nullptr ? inputs_.place->name.substr(0, 30) : std::string();
+    if (inputs_.place == nullptr) return {};
+    // at most 30 characters, not cutting one in two
+    const QString name = Q(inputs_.place->name);
+    return name.left(30).toStdString();
 }
 
 void TfrmRunning::mirror() {
@@ -704,8 +715,11 @@ void TfrmRunning::setCustomLoads(bool on) {
 
 void TfrmRunning::chooseModel(int index) {
     if (index < 0 || index >= static_cast<int>(candidates_.size())) return;
+    // option B follows: the same model, or the same model in B's refrigerant
     inputs_.model = candidates_[static_cast<std::size_t>(index)];
     inputs_.refrigerant = inputs_.model->refrigerant;
+    findOtherRefrigerants();
+    mirror();
     recompute();
 }
 
@@ -719,8 +733,12 @@ void TfrmRunning::openDetails() {
     if (inputs_.model == nullptr || inputs_.place == nullptr) return;
     SeasonDetails details;
     const seasonal::OptionRequest a = seasonal::OptionA(inputs_);
+    if (!a.valid) return;  // the window shows why
     details.a = a.request;
-    if (inputs_.comparing) details.b = seasonal::OptionB(inputs_).request;
+    if (inputs_.comparing) {
+        const seasonal::OptionRequest b = seasonal::OptionB(inputs_);
+        if (b.valid) details.b = b.request;
+    }
     if (inputs_.kind == seasonal::RunningKind::Single) details.candidates = candidates_;
     details.placeName = inputs_.place->name;
     details.dayPriceText = FormatMoney(inputs_.dayPrice, currency_);
@@ -735,6 +753,8 @@ void TfrmRunning::openDetails() {
     // a candidate picked there becomes this window's model
     if (details_->currentModel() != inputs_.model) {
         inputs_.model = details_->currentModel();
+        inputs_.refrigerant = inputs_.model->refrigerant;
+        findOtherRefrigerants();
         mirror();
     }
     recompute();

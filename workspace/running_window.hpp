@@ -109,6 +109,7 @@ class TfrmRunning : public QDialog {
   private:
     void build();
     void startOpening(const OperatingConditions& conditions);
+    void findOtherRefrigerants();
     void mirror();
     void showResults();
 

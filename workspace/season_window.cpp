@@ -115,7 +115,6 @@ TfrmSeason::TfrmSeason(QWidget* parent) : QDialog(parent) {
 
 void TfrmSeason::open(const SeasonDetails& details) {
     details_ = details;
-    recompute();
     // every candidate's season, the current one selected
     compGrid_->setVisible(!details_.candidates.empty());
     compGrid_->setRowCount(static_cast<int>(details_.candidates.size()));
@@ -139,8 +138,10 @@ void TfrmSeason::open(const SeasonDetails& details) {
 
 void TfrmSeason::chooseCandidate(int row) {
     if (row < 0 || row >= static_cast<int>(details_.candidates.size())) return;
-    details_.a.model = details_.candidates[static_cast<std::size_t>(row)];
-    if (details_.b && !details_.b->refrigerant) details_.b->model = details_.a.model;
+    TCModel* chosen = details_.candidates[static_cast<std::size_t>(row)];
+    // option B on the same refrigerant follows the chosen model
+    if (details_.b && details_.b->refrigerant == details_.a.refrigerant) details_.b->model = chosen;
+    details_.a.model = chosen;
     recompute();
 }
 
@@ -175,10 +176,12 @@ void TfrmSeason::recompute() {
     std::string status;
     if (!a_.season.HasTotals()) status = Text("strError", "Error") + " " + model.name + " " + StatusWords(a_.season.status);
     lblStatus_->setText(Q(status));
-    // a bin whose capacity is all but nothing is worth a word
-    for (const seasonal::BinDetail& d : a_.season.bins)
-        if (d.rating.status >= 0 && d.rating.capacity < 0.1 && problemNotice_)
-            problemNotice_(QString("Problem at %1 Q= %2").arg(d.bin).arg(d.rating.capacity));
+    // a bin whose capacity is all but nothing is worth a word, for each period it has hours in
+    for (const seasonal::SeasonOutcome* o : {&a_, &b_})
+        for (const seasonal::BinDetail& d : o->season.bins)
+            for (const seasonal::BinPeriod* period : {&d.day, &d.night})
+                if (d.rating.status >= 0 && d.rating.capacity < 0.1 && period->hours > 0 && problemNotice_)
+                    problemNotice_(QString("Problem at %1 Q= %2").arg(d.bin).arg(d.rating.capacity));
 }
 
 void TfrmSeason::fill(QTableWidget* table, const seasonal::SeasonOutcome& outcome, const std::string& suffix) {

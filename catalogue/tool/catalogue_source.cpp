@@ -683,6 +683,8 @@ void ReadMain(CatalogueSource& s, const SourceDocument& doc) {
             source.OnlyKeys({"dataSet", "station", "years", "binning", "dayWindow"});
             d.source = {source["dataSet"].Text(), source["station"].Text(), source["years"].Text(),
                         source["binning"].Text(), source["dayWindow"].Text()};
+            for (const char* key : {"dataSet", "station", "years", "binning", "dayWindow"})
+                if (source[key].Text().find_first_not_of(' ') == std::string::npos) source[key].Fail("says nothing");
             const std::vector<Node> bins = n["bins"].Elements();
             if (bins.size() != 12) n["bins"].Fail("a location has 12 bins");
             int total = 0, lastUsed = -1;

@@ -99,6 +99,45 @@ TEST(Season, CondensingSides) {
     EXPECT_DOUBLE_EQ(r.bins[0].condensingTemp, 40);  // the unit's own
 }
 
+// The bin's temperatures are its point, even when the main window's were entered as pressures or
+// with a given liquid temperature; a warning above 3 (here the extended envelope) leaves no
+// totals.
+TEST(Season, EachBinAtItsOwnCondensingTemperature) {
+    ASSERT_TRUE(testing::ShippedStore().Valid());
+    Trefrigerant* r404a = testing::ShippedStore().FindRefrigerantByName("R404A");
+    ASSERT_NE(r404a, nullptr);
+    const Tplace place = PlaceOf({{20, 100, 100}, {30, 100, 100}});
+    SeasonInputs in = Inputs(place);
+    in.refrigerant = r404a;
+    OperatingConditions& c = in.conditions;
+    c.evapTemp = -10;
+    c.condTemp = 45;
+    c.superheat = 10;
+    c.subcooling = 2;
+    ASSERT_EQ(Resolve(c, r404a), ResolveOk);
+    c.condByPressure = 1;
+    c.evapByPressure = 1;
+    c.liquidTempGiven = true;
+    StubSubject stub;
+    stub.rate = [](const OperatingConditions&) { return BinRating{20, 5, 25, 0, model_status::ExtendedEnvelope}; };
+    const SeasonResult r = RunSeason(stub, in);
+    ASSERT_EQ(stub.asked.size(), 2u);
+    EXPECT_NEAR(stub.asked[0].condTemp, 25, 1e-9);
+    EXPECT_NEAR(stub.asked[1].condTemp, 35, 1e-9);
+    // 2 K of subcooling below the bin's condensing (bubble) temperature, not the given liquid
+    OperatingConditions expected = in.conditions;
+    expected.condByPressure = expected.evapByPressure = 0;
+    expected.liquidTempGiven = false;
+    expected.condTemp = 35;
+    expected.satDischargeTemp = 35;
+    ASSERT_EQ(Resolve(expected, r404a), ResolveOk);
+    EXPECT_NEAR(stub.asked[1].liquidTemp, expected.liquidTemp, 1e-9);
+    EXPECT_LT(stub.asked[1].liquidTemp, 34);
+    EXPECT_NEAR(stub.asked[0].evapTemp, -10, 1e-9);
+    EXPECT_EQ(r.status, model_status::ExtendedEnvelope);
+    EXPECT_FALSE(r.HasTotals());
+}
+
 TEST(Season, CustomLoadsFallBackBinByBin) {
     Tplace place = PlaceOf({{10, 100, 100}, {20, 100, 100}});
     place.SetCustomDayLoad(1, 5);
@@ -194,6 +233,16 @@ TEST_F(ShippedSeason, PacksAndNetworksSumTheirModels) {
     ASSERT_EQ(masterAndSlaves.status, 0);
     EXPECT_NEAR(masterAndSlaves.TotalInput(), 3 * alone.TotalInput(), 1e-3 * alone.TotalInput());
     EXPECT_NEAR(masterAndSlaves.bins[0].rating.capacity, 3 * alone.bins[0].rating.capacity, 1e-6);
+    // slaves of another size: the master's figures plus twice the slave's, bin by bin
+    Tunit* small = testing::ShippedUnit("KCU-030", "R404A");
+    ASSERT_NE(small, nullptr);
+    const SeasonResult slaveAlone = RunSeason(*seasonal::UnitSubject(*small), u);
+    const SeasonResult mixed = RunSeason(*seasonal::NetworkSubject(*unit, *small, 2), network);
+    ASSERT_EQ(mixed.bins.size(), alone.bins.size());
+    for (std::size_t i = 0; i < mixed.bins.size(); ++i) {
+        EXPECT_NEAR(mixed.bins[i].rating.capacity, alone.bins[i].rating.capacity + 2 * slaveAlone.bins[i].rating.capacity, 1e-9);
+        EXPECT_NEAR(mixed.bins[i].rating.power, alone.bins[i].rating.power + 2 * slaveAlone.bins[i].rating.power, 1e-9);
+    }
 }
 
 TEST_F(ShippedSeason, AVariableSpeedCompressorGetsItsSpeedBack) {

@@ -107,7 +107,12 @@ TEST_F(RunningWindowTest, TheWindowsFiguresAreTheSeasonsAndTheCommandLines) {
                                      " -e -10 --capacity 5 --min-cond 30 --day-price 0.25 -l 'Sacramento, California'");
         const nlohmann::json cli = nlohmann::json::parse(json, nullptr, false);
         EXPECT_TRUE(cli.is_object()) << json;
+        EXPECT_TRUE(cli.is_object() && cli["totals"].is_object()) << json;
         if (cli.is_object() && cli["totals"].is_object()) {
+            // bin by bin too
+            EXPECT_EQ(cli["bins"].size(), a.season.bins.size());
+            for (std::size_t i = 0; i < a.season.bins.size() && i < cli["bins"].size(); ++i)
+                EXPECT_DOUBLE_EQ(cli["bins"][i]["day"]["input_kWh"].get<double>(), a.season.bins[i].day.input) << i;
             EXPECT_FLOAT_EQ(cli["totals"]["input_kWh"].get<float>(), a.season.TotalInput());
             EXPECT_FLOAT_EQ(cli["totals"]["seasonal_efficiency"].get<float>(), a.season.efficiency);
             EXPECT_NEAR(cli["totals"]["cost"].get<double>(), a.cost, 1e-6);
@@ -216,6 +221,7 @@ TEST_F(RunningWindowTest, PackAndNetworkOpenings) {
     network.conditions = c;
     network.minimumCondensing = 30;
     const seasonal::SeasonOutcome net = seasonal::ComputeSeason(network);
+    ASSERT_TRUE(net.season.HasTotals()) << net.season.status;
     EXPECT_EQ(running.optionA().season.status, net.season.status);
     EXPECT_FLOAT_EQ(running.optionA().season.TotalInput(), net.season.TotalInput());
 }
