@@ -327,6 +327,10 @@ int Run(int argc, char** argv) {
         ->capture_default_str();
     season->add_option("--day-price", seasonOptions.dayPrice, "Electricity price by day, per kWh")->capture_default_str();
     season->add_option("--night-price", seasonOptions.nightPrice, "Electricity price by night (default: the day price)");
+    Optional(season, "--b-min-cond", seasonOptions.bMinimumCondensing, "Option B: its own minimum condensing temperature, \u00B0C");
+    Optional(season, "--b-evap", seasonOptions.bEvap, "Option B: its own evaporating temperature, \u00B0C");
+    Optional(season, "--b-subcooling", seasonOptions.bSubcooling, "Option B: its own subcooling, K");
+    season->add_option("--b-refrigerant", seasonOptions.bRefrigerant, "Option B: the same model in another refrigerant");
     season->add_option("--loads", seasonOptions.loadsFile,
                        "Custom loads: lines \"bin,day load kW,night %\" (-1 or empty: the design load)");
 

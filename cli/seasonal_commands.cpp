@@ -12,6 +12,7 @@
 #include "model_status.hpp"
 #include "refrigerant.hpp"
 #include "running_cost.hpp"
+#include "running_options.hpp"
 #include "status_text.hpp"
 #include "unit.hpp"
 
@@ -161,22 +162,51 @@ int SeasonalEfficiency(const GlobalOptions& global, const SeasonalOptions& o, st
     if (slave != nullptr) conditions.totalNetworkCapacity = static_cast<float>(conditions.capacity);
     if (Resolve(conditions, refrigerant) != ResolveOk) throw CliError(kExitBadArguments, "the operating point cannot be");
 
-    seasonal::SeasonRequest request;
-    request.model = model;
-    request.count = o.count;
-    request.slave = slave;
-    request.slaves = slave != nullptr ? o.slaves : 0;
-    request.place = place;
-    request.refrigerant = refrigerant;
-    request.conditions = conditions;
-    request.packLoad = o.count > 1 ? conditions.capacity : -1;
-    request.aboveAmbient = o.above;
-    request.minimumCondensing = o.minimumCondensing;
-    request.customLoads = !o.loadsFile.empty();
-    request.dayPrice = o.dayPrice;
-    request.nightPrice = o.nightPrice < 0 ? o.dayPrice : o.nightPrice;
-    const seasonal::SeasonOutcome outcome = seasonal::ComputeSeason(request);
+    // the window's inputs: option A the design, option B what the --b- options change
+    seasonal::RunningInputs in;
+    in.kind = slave != nullptr ? seasonal::RunningKind::Network
+              : o.count > 1    ? seasonal::RunningKind::Pack
+                               : seasonal::RunningKind::Single;
+    in.model = model;
+    in.refrigerant = refrigerant;
+    in.count = o.count;
+    in.slave = slave;
+    in.slaves = slave != nullptr ? o.slaves : 0;
+    in.design = conditions;
+    in.place = place;
+    in.designLoad = conditions.capacity;
+    in.nightPercent = conditions.nightLoadPercent;
+    in.aboveAmbient = o.above;
+    in.minimumCondensing = seasonal::RaisedMinimumCondensing(*model, o.minimumCondensing);
+    in.customLoads = !o.loadsFile.empty();
+    in.dayPrice = o.dayPrice;
+    in.nightPrice = o.nightPrice < 0 ? o.dayPrice : o.nightPrice;
+    in.comparing = o.bMinimumCondensing || o.bEvap || o.bSubcooling || !o.bRefrigerant.empty();
+    in.ownMinimum = o.bMinimumCondensing.has_value();
+    in.minimumA = in.minimumCondensing;
+    in.minimumB = o.bMinimumCondensing.value_or(in.minimumCondensing);
+    in.ownEvaporating = o.bEvap.has_value();
+    in.evaporatingA = conditions.evapTemp;
+    in.evaporatingB = o.bEvap.value_or(conditions.evapTemp);
+    in.ownSubcooling = o.bSubcooling.has_value();
+    in.subcoolingA = conditions.subcooling;
+    in.subcoolingB = o.bSubcooling.value_or(conditions.subcooling);
+    if (!o.bRefrigerant.empty()) {
+        Trefrigerant* other = FindRefrigerant(*store, o.bRefrigerant);
+        in.otherModel = FindByName(*store, o.model, other, units);
+        in.otherRefrigerant = other;
+        in.otherRefrigerantChosen = true;
+    }
+    const seasonal::OptionRequest optionA = seasonal::OptionA(in);
+    if (!optionA.valid) throw CliError(kExitBadArguments, "option A's operating point cannot be");
+    const seasonal::SeasonOutcome outcome = seasonal::ComputeSeason(optionA.request);
     const seasonal::SeasonResult& s = outcome.season;
+    std::optional<seasonal::SeasonOutcome> optionB;
+    if (in.comparing) {
+        const seasonal::OptionRequest b = seasonal::OptionB(in);
+        if (!b.valid) throw CliError(kExitBadArguments, "option B's operating point cannot be");
+        optionB = seasonal::ComputeSeason(b.request);
+    }
 
     std::string what = model->name;
     if (o.count > 1) what = fmt::format("{} x {}", o.count, model->name);
@@ -230,6 +260,19 @@ int SeasonalEfficiency(const GlobalOptions& global, const SeasonalOptions& o, st
         } else {
             j["totals"] = nullptr;
         }
+        if (optionB) {
+            const seasonal::SeasonResult& b = optionB->season;
+            Json jb;
+            jb["status"] = b.status;
+            jb["minimum_condensing_C"] = in.minimumB;
+            if (b.HasTotals())
+                jb["totals"] = {{"day_input_kWh", b.dayInput},           {"night_input_kWh", b.nightInput},
+                                {"input_kWh", b.TotalInput()},           {"heat_rejection_kWh", b.heatRejection},
+                                {"seasonal_efficiency", b.efficiency},   {"cost", optionB->cost}};
+            else
+                jb["totals"] = nullptr;
+            j["option_b"] = std::move(jb);
+        }
         out << j.dump(2) << '\n';
     } else {
         TextTable table;
@@ -275,6 +318,14 @@ int SeasonalEfficiency(const GlobalOptions& global, const SeasonalOptions& o, st
                                    s.nightInput);
                 if (!outcome.unit) out << fmt::format(", heat rejection {:.0f} kWh", s.heatRejection);
                 out << fmt::format(", seasonal efficiency {:.3f}, running cost {:.2f}\n", s.efficiency, outcome.cost);
+                if (optionB) {
+                    const seasonal::SeasonResult& b = optionB->season;
+                    if (b.HasTotals())
+                        out << fmt::format("Option B: annual input {:.0f} kWh (day {:.0f}, night {:.0f}), seasonal efficiency {:.3f}, running cost {:.2f}\n",
+                                           b.TotalInput(), b.dayInput, b.nightInput, b.efficiency, optionB->cost);
+                    else
+                        out << "Option B: no totals (status " << b.status << ")\n";
+                }
             } else {
                 std::string bins;
                 for (const seasonal::BinDetail& d : s.bins)

@@ -25,6 +25,9 @@ struct SeasonalOptions {
     double minimumCondensing = 20;     // degC
     double dayPrice = 0, nightPrice = -1;  // per kWh; night -1: the day price
     std::string loadsFile;             // custom loads: "bin,day load kW,night %" lines
+    // option B, compared with the design as the Running Cost window does
+    std::optional<double> bMinimumCondensing, bEvap, bSubcooling;
+    std::string bRefrigerant;
 };
 
 int ListLocations(const GlobalOptions& global, std::ostream& out, std::ostream& err);

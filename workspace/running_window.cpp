@@ -277,6 +277,11 @@ void TfrmRunning::build() {
     placeBox_ = new QComboBox(this);
     placeBox_->setObjectName("placeBox");
     form->addRow(T("lblPlace", "Location"), placeBox_);
+    lblPlaces_ = new QLabel(this);
+    lblPlaces_->setObjectName("lblPlaces");
+    lblPlaces_->setStyleSheet("color: red;");
+    lblPlaces_->setWordWrap(true);
+    form->addRow(QString(), lblPlaces_);
     edAbove_ = Spin(this, "edAbove", 0, 50, 1, 5);
     lblAbove_ = new QLabel(T("lblAbove", "Condensing above ambient K"), this);
     form->addRow(lblAbove_, edAbove_);
@@ -566,6 +571,12 @@ void TfrmRunning::mirror() {
     lblModel_->setText(Q(model));
     placeBox_->clear();
     for (const Tplace& p : locations_.load.places) placeBox_->addItem(Q(p.name));
+    // a damaged or missing location file is said, not passed over
+    std::string report;
+    for (const std::string& skipped : locations_.load.skipped) report += (report.empty() ? "" : "\n") + skipped;
+    if (locations_.load.places.empty() && report.empty()) report = Text("strNoPlaces", "The database has no climate locations.");
+    lblPlaces_->setText(Q(report));
+    lblPlaces_->setVisible(!report.empty());
     for (int i = 0; i < static_cast<int>(locations_.load.places.size()); ++i)
         if (&locations_.load.places[static_cast<std::size_t>(i)] == inputs_.place) placeBox_->setCurrentIndex(i);
     edLoad_->setValue(inputs_.designLoad);

@@ -133,6 +133,7 @@ class TfrmRunning : public QDialog {
     QDoubleSpinBox* edLoad_ = nullptr;
     QDoubleSpinBox* edNight_ = nullptr;
     QComboBox* placeBox_ = nullptr;
+    QLabel* lblPlaces_ = nullptr;  // what the location file left out, or that it has none
     QLabel* lblAbove_ = nullptr;
     QDoubleSpinBox* edAbove_ = nullptr;
     QDoubleSpinBox* edMinCond_ = nullptr;
