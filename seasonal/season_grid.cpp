@@ -70,7 +70,7 @@ void PeriodRows(std::vector<GridRow>& rows, const SeasonResult& s, bool night, c
 }
 
 std::string Shown(QuantityCode code, double value) {
-    return fmt::format("{:.1f}{}", value + 0.0, Unit(code));
+    return SheetValueText(code, UnitSystem::SI, value);
 }
 
 std::string ExportCell(const GridRow& row, double value) {

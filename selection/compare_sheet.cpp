@@ -21,13 +21,11 @@ namespace q = quantity;
 constexpr const char* kLineEnd = "\r\n";
 
 std::string Shown(QuantityCode code, UnitSystem units, double value) {
-    return fmt::format("{:.1f}{}", ToDisplay(code, units, value) + 0.0, UnitLabel(code, units));
+    return SheetValueText(code, units, value);
 }
 
-std::string Trimmed(std::string text) {
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.pop_back();
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.erase(text.begin());
-    return text;
+std::string Trimmed(const std::string& text) {
+    return TrimmedText(text);
 }
 
 }  // namespace

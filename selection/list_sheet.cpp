@@ -22,17 +22,12 @@ namespace q = quantity;
 
 constexpr const char* kLineEnd = "\r\n";
 
-// "%.1f%s" of an internal value shown as quantity `code` in the unit system.
 std::string Shown(QuantityCode code, UnitSystem system, double value) {
-    return fmt::format("{:.1f}{}", ToDisplay(code, system, value) + 0.0, UnitLabel(code, system));
+    return SheetValueText(code, system, value);
 }
 
-// `text` without blanks and control characters at either end.
 std::string Trimmed(std::string_view text) {
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return std::string(text);
+    return TrimmedText(text);
 }
 
 // Modes whose rows carry a second name after the model name: the unit's compressor (1), the
@@ -246,6 +241,17 @@ IoStatus WriteSelectionListSheet(const std::filesystem::path& path, const Select
     if (status) return status;
     // A text file that cannot be created is reported like one that cannot be written.
     return IoStatus::Failure(Text(texts::kErrorWriting) + " " + path.string(), status.detail);
+}
+
+std::string SheetValueText(QuantityCode code, UnitSystem units, double value) {
+    return fmt::format("{:.1f}{}", ToDisplay(code, units, value) + 0.0, UnitLabel(code, units));
+}
+
+std::string TrimmedText(std::string_view text) {
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return std::string(text);
 }
 
 }  // namespace kelvra

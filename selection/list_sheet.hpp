@@ -37,6 +37,13 @@ std::string LongDateText(int year, int month, int day);
 // Today's date so.
 std::string TodayText();
 
+// A value as every text export writes it, "%.1f%s": the internal value shown as quantity `code`
+// in the unit system, its unit straight after ("-10.0°C").
+std::string SheetValueText(QuantityCode code, UnitSystem units, double value);
+
+// `text` without blanks and control characters at either end.
+std::string TrimmedText(std::string_view text);
+
 // The title block every text export opens with: `leadingLines` empty lines, the application
 // title, TAB, the version text and label (joined by a blank when `blankAfterVersion`), three TABs
 // and the date; then an empty line. Lines end with CR LF.
