@@ -298,6 +298,8 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     // kept while the program runs)
     std::unique_ptr<seasonal::Locations> locations_;
     class TfrmRunning* runningWindow_ = nullptr;
+    QLabel* lblRange_ = nullptr;
+    QComboBox* boxRange_ = nullptr;
 
   public:
     // The Running Cost window for the selected compressor or condensing unit (S.I. only).

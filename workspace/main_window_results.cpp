@@ -84,6 +84,10 @@ void TfrmActivity::candidatesRebuilt(const SelectionDriver& driver) {
     radCapacity_->setEnabled(any);
     radManual_->setEnabled(any);
     boxModel_->setVisible(any && !driver.autoSelect());
+    const bool range = driver.rangeBoxVisible();
+    lblRange_->setVisible(range);
+    boxRange_->setVisible(range);
+    boxRange_->setCurrentIndex(driver.rangeFilter());
     frameConditions_->candidatesRebuilt();
 }
 

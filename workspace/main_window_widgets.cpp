@@ -106,11 +106,20 @@ void TfrmActivity::buildMenus() {
     QMenu* mode = menuBar()->addMenu(T("mnuMode", "&Mode"));
     mode->setObjectName("mnuMode");
     modeActions_ = new QActionGroup(this);
+    // every mode; the current one ticked (layoutForMode)
     const std::pair<ActivityMode, QString> modes[] = {
         {ActivityMode::Compressors, T("mnuCompressors", "&Compressors")},
-        {ActivityMode::CondensingUnits, T("mnuCondUnits", "Condensing &Units")}};
+        {ActivityMode::CondensingUnits, T("mnuCondUnits", "Condensing &Units")},
+        {ActivityMode::HeatPumpCompressors, T("mnuHPCompressors", "&Heat Pump Compressors")},
+        {ActivityMode::ExpansionValves, T("mnuExpValves", "&Expansion Valves")},
+        {ActivityMode::SolenoidValves, T("mnuSolValves", "&Solenoid Valves")},
+        {ActivityMode::HeadPressureControls, T("mnuHeadPressure", "Head &Pressure Controls")},
+        {ActivityMode::FilterDriers, T("mnuFilterDriers", "&Filter Driers and Regulators")},
+        {ActivityMode::BrineWaterHeatPumps, T("mnuBrineWater", "&Brine/Water Heat Pumps")},
+        {ActivityMode::AirWaterHeatPumps, T("mnuAirWater", "&Air/Water Heat Pumps")}};
     for (const auto& [value, caption] : modes) {
         QAction* action = mode->addAction(caption);
+        action->setObjectName(QString("mnuMode%1").arg(ToInt(value)));
         action->setCheckable(true);
         action->setData(ToInt(value));
         modeActions_->addAction(action);
@@ -189,6 +198,19 @@ void TfrmActivity::buildWidgets() {
     choiceGroup->addButton(radManual_);
     grid->addWidget(radManual_, row, 0);
     grid->addWidget(boxModel_, row++, 1);
+
+    // the application range of the candidates (condensing units, and semi-hermetic air
+    // conditioning compressors)
+    lblRange_ = new QLabel(T("lblRange", "Application range"), conditionsBox);
+    boxRange_ = new QComboBox(conditionsBox);
+    boxRange_->setObjectName("boxRange");
+    boxRange_->addItems({T("strRangeAll", "All models"), T("strRangeLT", "LT models only"),
+                         T("strRangeMT", "MT models only"), T("strRangeBoth", "Both LT + MT")});
+    connect(boxRange_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (InputsLive() && index >= 0) driver_->changeRange(index);
+    });
+    grid->addWidget(lblRange_, row, 0);
+    grid->addWidget(boxRange_, row++, 1);
     leftLayout->addWidget(conditionsBox);
 
     pgFamilies_ = new QTabWidget(left);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
@@ -294,6 +296,42 @@ TEST(ShippedFirstRunTest, EveryApplicationOpensOnAModelMeetingItsRequirementWith
             if (candidate->Status() >= 0) largest = std::max(largest, candidate->Result(a.capacity));
         EXPECT_GE(largest, 2 * driver.conditions().capacity) << a.name;
     }
+}
+
+// The Mode menu offers all nine modes and ticks the current one; the application-range box shows
+// for condensing units and narrows their candidates.
+TEST_F(ShippedWindowTest, TheModeMenuAndTheRangeBox) {
+    auto* menu = window->findChild<QMenu*>("mnuMode");
+    ASSERT_NE(menu, nullptr);
+    int modes = 0;
+    for (QAction* action : menu->actions()) modes += action->isCheckable() ? 1 : 0;
+    EXPECT_EQ(modes, kActivityModeCount);
+    auto* valves = window->findChild<QAction*>("mnuMode3");
+    ASSERT_NE(valves, nullptr);
+    valves->trigger();
+    Settle();
+    EXPECT_EQ(window->driver()->activityMode(), ActivityMode::ExpansionValves);
+    EXPECT_TRUE(valves->isChecked());
+    auto* range = window->findChild<QComboBox*>("boxRange");
+    ASSERT_NE(range, nullptr);
+    EXPECT_FALSE(range->isVisibleTo(window.get()));
+
+    window->findChild<QAction*>("mnuMode1")->trigger();
+    TickFamiliesOf(ActivityMode::CondensingUnits);
+    EXPECT_TRUE(range->isVisibleTo(window.get()));
+    EXPECT_EQ(range->count(), 4);
+    const std::size_t all = window->driver()->candidates().size();
+    // the box drives the candidates' range (every shipped unit is rated for both ranges, so
+    // each choice keeps them all; the driver's tests show the narrowing)
+    for (int index = 1; index < 4; ++index) {
+        range->setCurrentIndex(index);
+        Settle();
+        EXPECT_EQ(window->driver()->rangeFilter(), index);
+        EXPECT_EQ(window->driver()->candidates().size(), all);
+    }
+    range->setCurrentIndex(0);
+    Settle();
+    EXPECT_EQ(window->driver()->candidates().size(), all);
 }
 
 }  // namespace
