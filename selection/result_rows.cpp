@@ -206,6 +206,9 @@ std::vector<ResultRow> SummaryRows(const TCModel* model, const OperatingConditio
                     {"", Text("strOpCondOutLim", "Operating conditions outside limits")});
             } else {
                 AddQuantityRows(rows, *model, conditions, mode, units);
+                // a unit on a vapour-injection compressor shows its economiser as compressors do
+                if (unit != nullptr && unit->compressor != nullptr && unit->compressor->HasVapourInjection())
+                    AddInjectionRows(rows, *unit->compressor, conditions, mode, units);
             }
             break;
         }

@@ -334,5 +334,38 @@ TEST_F(ShippedWindowTest, TheModeMenuAndTheRangeBox) {
     EXPECT_EQ(window->driver()->candidates().size(), all);
 }
 
+// A condensing unit on a vapour-injection compressor shows the economiser block in its Summary,
+// with the compressor's duty at the unit's point.
+TEST_F(ShippedWindowTest, AUnitOnAnInjectionCompressorShowsItsEconomiser) {
+    window->setActivityMode(ActivityMode::CondensingUnits);
+    TickFamiliesOf(ActivityMode::CondensingUnits);
+    SelectionDriver& driver = *window->driver();
+    if (Trefrigerant* r = driver.store().FindRefrigerantByName("R404A")) driver.changeRefrigerant(r);
+    Settle();
+    Tunit* kce = nullptr;
+    for (TCModel* m : driver.candidates())
+        if (m->name.rfind("KCE-", 0) == 0 && kce == nullptr) kce = dynamic_cast<Tunit*>(m);
+    ASSERT_NE(kce, nullptr);
+    driver.selectModel(kce);
+    Settle();
+    const auto* grid = window->findChild<QTableWidget*>("detsGrid");
+    ASSERT_NE(grid, nullptr);
+    bool heading = false;
+    QString duty;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QTableWidgetItem* label = grid->item(row, 0);
+        if (label == nullptr) continue;
+        if (label->text() == "Vapour Injection Data") heading = true;
+        if (label->text().startsWith("Economiser capacity") && grid->item(row, 1) != nullptr)
+            duty = grid->item(row, 1)->text();
+    }
+    EXPECT_TRUE(heading);
+    ASSERT_NE(kce->compressor, nullptr);
+    // the unit at the window's point again (the table's cells evaluate it elsewhere since)
+    kce->Evaluate(driver.conditions(), ActivityMode::CondensingUnits);
+    EXPECT_GT(kce->compressor->Result(q::EconomiserCapacity), 0);
+    EXPECT_EQ(duty.toDouble(), std::round(kce->compressor->Result(q::EconomiserCapacity) * 100) / 100);
+}
+
 }  // namespace
 }  // namespace kelvra
