@@ -236,6 +236,11 @@ std::vector<Shot> Shots() {
                          ShowTab(window, "Summary");
                          return nullptr;
                      }});
+    shots.push_back({"orda-tech-data", [](TfrmActivity& window) -> QWidget* {
+                         ValvesAt10kW(window);
+                         ShowTab(window, "Tech Data");
+                         return nullptr;
+                     }});
     // --- the envelope tab and the advanced window ---
     // Ticks one compressor family, makes the point and picks the model by hand.
     auto pick = [](TfrmActivity& window, int family, const char* refrigerant, double evap,

@@ -274,8 +274,20 @@ std::vector<ResultRow> TechnicalDataRows(const TdataStore& store, const TCModel&
     std::vector<const TTecObj*> electrical;
     store.TechList(model, 'M', mechanical);
     store.TechList(model, 'E', electrical);
-    if (mechanical.empty() && electrical.empty()) return rows;
+    // a controls component's own technical items: those without a heading are a title and its
+    // text, the others the heading's caption and the value
+    std::vector<const TordaTech*> orda;
+    if (dynamic_cast<const Tvalve*>(&model) != nullptr) store.OrdaTechList(model, orda);
+    if (mechanical.empty() && electrical.empty() && orda.empty()) return rows;
     rows.push_back(ModelHeading(model, mode));
+    for (const TordaTech* item : orda) {
+        if (item->heading == nullptr && item->headingId == 0)
+            rows.push_back({item->text, item->longText});
+    }
+    for (const TordaTech* item : orda) {
+        if (item->heading != nullptr) rows.push_back({item->heading->caption, item->longText});
+    }
+    if (mechanical.empty() && electrical.empty()) return rows;
     rows.push_back({mode == ActivityMode::CondensingUnits
                         ? Text("strCondUnitMechData", "Condensing Unit Mechanical Data")
                         : Text("strMechData", "Mechanical Data"),

@@ -367,5 +367,26 @@ TEST_F(ShippedWindowTest, AUnitOnAnInjectionCompressorShowsItsEconomiser) {
     EXPECT_EQ(duty.toDouble(), std::round(kce->compressor->Result(q::EconomiserCapacity) * 100) / 100);
 }
 
+// The Tech Data tab of a controls component shows its own technical items.
+TEST_F(ShippedWindowTest, AValveShowsItsTechnicalData) {
+    window->setActivityMode(ActivityMode::ExpansionValves);
+    TickFamiliesOf(ActivityMode::ExpansionValves);
+    SelectionDriver& driver = *window->driver();
+    if (Trefrigerant* r = driver.store().FindRefrigerantByName("R404A")) driver.changeRefrigerant(r);
+    Settle();
+    ASSERT_NE(driver.selectedModel(), nullptr);
+    const auto* grid = window->findChild<QTableWidget*>("techGrid");
+    ASSERT_NE(grid, nullptr);
+    std::vector<const TordaTech*> items;
+    driver.store().OrdaTechList(*driver.selectedModel(), items);
+    EXPECT_FALSE(items.empty()) << driver.selectedModel()->name << " key " << driver.selectedModel()->key;
+    EXPECT_FALSE(grid->isHidden());  // its tab page shows it when chosen
+    QStringList labels;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        if (grid->item(row, 0) != nullptr) labels << grid->item(row, 0)->text();
+    EXPECT_TRUE(labels.contains("Connections")) << labels.join(", ").toStdString();
+    EXPECT_EQ(labels.value(0), "Valve");
+}
+
 }  // namespace
 }  // namespace kelvra
