@@ -59,6 +59,11 @@ void TfrmActivity::layoutForMode() {
         const ActivityMode mode = driver_->activityMode();
         for (QAction* action : modeActions_->actions())
             action->setChecked(action->data().toInt() == ToInt(mode));
+        // the controls are rated without an electrical supply
+        const bool supplies = mode != ActivityMode::ExpansionValves && mode != ActivityMode::SolenoidValves &&
+                              mode != ActivityMode::HeadPressureControls && mode != ActivityMode::FilterDriers;
+        for (QWidget* w : {static_cast<QWidget*>(rad50_), static_cast<QWidget*>(rad60_), static_cast<QWidget*>(boxSupply_)})
+            w->setVisible(supplies);
         pgFamilies_->setCurrentIndex(static_cast<int>(familyPageFor(mode)));
         frameConditions_->releaseStandardButtons();
         // the tabs each mode shows: no envelope for the controls, no technical data or

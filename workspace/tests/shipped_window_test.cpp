@@ -318,6 +318,7 @@ TEST_F(ShippedWindowTest, TheModeMenuAndTheRangeBox) {
 
     window->findChild<QAction*>("mnuMode1")->trigger();
     TickFamiliesOf(ActivityMode::CondensingUnits);
+    EXPECT_FALSE(window->findChild<QComboBox*>("boxSupply")->isHidden());  // units have a supply
     EXPECT_TRUE(range->isVisibleTo(window.get()));
     EXPECT_EQ(range->count(), 4);
     const std::size_t all = window->driver()->candidates().size();
@@ -381,6 +382,9 @@ TEST_F(ShippedWindowTest, AValveShowsItsTechnicalData) {
     driver.store().OrdaTechList(*driver.selectedModel(), items);
     EXPECT_FALSE(items.empty()) << driver.selectedModel()->name << " key " << driver.selectedModel()->key;
     EXPECT_FALSE(grid->isHidden());  // its tab page shows it when chosen
+    // no electrical supply for the controls
+    EXPECT_TRUE(window->findChild<QComboBox*>("boxSupply")->isHidden());
+    EXPECT_TRUE(window->findChild<QWidget*>("rad50")->isHidden());
     QStringList labels;
     for (int row = 0; row < grid->rowCount(); ++row)
         if (grid->item(row, 0) != nullptr) labels << grid->item(row, 0)->text();
