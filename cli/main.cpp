@@ -13,6 +13,7 @@
 
 #include "cli_support.hpp"
 #include "commands.hpp"
+#include "iplv_command.hpp"
 #include "seasonal_commands.hpp"
 #include "fluid_commands.hpp"
 
@@ -334,8 +335,49 @@ int Run(int argc, char** argv) {
     season->add_option("--loads", seasonOptions.loadsFile,
                        "Custom loads: lines \"bin,day load kW,night %\" (-1 or empty: the design load)");
 
-    const std::vector<CLI::App*> commands = {fluids,   sat,    refrigerants, supplies, families,
-                                             models, evaluate, select,       locations, season};
+    auto* chiller = app.add_subcommand(
+        "iplv", "Part-load rating (ESEER, IPLV, Chinese IPLV) of an air-cooled chiller of one or two compressor circuits");
+    IplvOptions iplvOptions;
+    chiller->add_option("-r,--refrigerant", iplvOptions.refrigerant, "Refrigerant by name or database code")->required();
+    chiller->add_option("-a,--circuit-a", iplvOptions.circuitA,
+                        "Circuit A's compressors (one for a single compressor), up to four")
+        ->required()
+        ->delimiter(',');
+    chiller->add_option("-b,--circuit-b", iplvOptions.circuitB, "Circuit B's compressors, up to four")->delimiter(',');
+    chiller->add_option("--configuration", iplvOptions.configuration,
+                        "single, one or two (circuits); default: from the models given");
+    chiller->add_option("--preset", iplvOptions.preset, "eseer, iplv or chinese: weights, ambients and name")
+        ->capture_default_str();
+    chiller->add_option("--weights", iplvOptions.weights, "Own weights at 100,75,50,25 %")->delimiter(',');
+    chiller->add_option("--ambients", iplvOptions.ambients, "Own ambient temperatures at 100,75,50,25 %, °C")
+        ->delimiter(',');
+    chiller->add_option("--evaps", iplvOptions.evaps,
+                        "Evaporating temperatures at 100,75,50,25 %, °C (manual; default: from the water leaving)")
+        ->delimiter(',');
+    chiller->add_option("-e,--evap", iplvOptions.evap, "Evaporating temperature at full load, °C")->capture_default_str();
+    chiller->add_option("-c,--cond", iplvOptions.cond, "Condensing temperature at full load, °C")->capture_default_str();
+    Optional(chiller, "--superheat", iplvOptions.superheat, "Suction superheat, K (default 10)");
+    Optional(chiller, "--subcooling", iplvOptions.subcooling, "Liquid subcooling, K (default 0)");
+    chiller->add_option("--fan-percent", iplvOptions.fanPercent, "Fan power at full load, % of compressor power")
+        ->capture_default_str();
+    chiller->add_option("--min-cond", iplvOptions.minimumCondensing, "Minimum condensing temperature, °C")
+        ->capture_default_str();
+    chiller->add_option("--air-flow", iplvOptions.airFlow,
+                        "constant, stepped, minimum-delta-t, constant-delta-t, minimum-power or maximum-cop")
+        ->capture_default_str();
+    Optional(chiller, "--min-td", iplvOptions.minimumDifference,
+             "Minimum condensing-to-ambient difference, K (minimum-delta-t; default: the full-load one)");
+    chiller->add_option("--cycling", iplvOptions.cycling, "Cycling coefficient, 0 to 1")->capture_default_str();
+    chiller->add_option("--chiller", iplvOptions.chiller, "phe, shell or rooftop")->capture_default_str();
+    chiller->add_option("--water-leaving", iplvOptions.waterLeaving, "Water leaving temperature, °C")
+        ->capture_default_str();
+    chiller->add_option("--water-return", iplvOptions.waterReturn, "Water return temperature, °C")
+        ->capture_default_str();
+    chiller->add_option("--water-drop", iplvOptions.waterPressureDrop, "Water pressure drop, kPa")->capture_default_str();
+    chiller->add_option("--log", iplvOptions.logFile, "Write the calculation's log to this file");
+
+    const std::vector<CLI::App*> commands = {fluids,   sat,    refrigerants, supplies,  families,
+                                             models, evaluate, select,       locations, season, chiller};
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -364,6 +406,7 @@ int Run(int argc, char** argv) {
     if (*select) return SelectModel(global, selectOptions, std::cout, std::cerr);
     if (*locations) return ListLocations(global, std::cout, std::cerr);
     if (*season) return SeasonalEfficiency(global, seasonOptions, std::cout, std::cerr);
+    if (*chiller) return ChillerRating(global, iplvOptions, std::cout, std::cerr);
     return kExitOk;
 }
 

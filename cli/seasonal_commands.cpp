@@ -34,18 +34,6 @@ seasonal::Locations Places(const GlobalOptions& global, std::ostream& err) {
     return locations;
 }
 
-TCModel* FindByName(const TdataStore& store, const std::string& name, const Trefrigerant* refrigerant, bool unit) {
-    const std::string wanted = Lower(name);
-    if (unit) {
-        for (const auto& u : store.CondensingUnits())
-            if (Lower(u->name) == wanted && u->refrigerant == refrigerant) return u.get();
-    } else {
-        for (const auto& c : store.Compressors())
-            if (Lower(c->name) == wanted && c->refrigerant == refrigerant) return c.get();
-    }
-    throw CliError(kExitUnknownName,
-                   fmt::format("no {} \"{}\" on {}", unit ? "condensing unit" : "compressor", name, refrigerant->name));
-}
 
 // Custom loads, one bin a line: "bin,day load kW,night %" (-1 or an empty field: not set);
 // blank lines and lines starting with # are skipped.
@@ -86,6 +74,19 @@ void ReadCustomLoads(const std::string& file, Tplace& place) {
 }
 
 }  // namespace
+
+TCModel* FindByName(const TdataStore& store, const std::string& name, const Trefrigerant* refrigerant, bool unit) {
+    const std::string wanted = Lower(name);
+    if (unit) {
+        for (const auto& u : store.CondensingUnits())
+            if (Lower(u->name) == wanted && u->refrigerant == refrigerant) return u.get();
+    } else {
+        for (const auto& c : store.Compressors())
+            if (Lower(c->name) == wanted && c->refrigerant == refrigerant) return c.get();
+    }
+    throw CliError(kExitUnknownName,
+                   fmt::format("no {} \"{}\" on {}", unit ? "condensing unit" : "compressor", name, refrigerant->name));
+}
 
 int ListLocations(const GlobalOptions& global, std::ostream& out, std::ostream& err) {
     const Format format = global.OutputFormat();

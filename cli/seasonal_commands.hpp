@@ -9,6 +9,12 @@
 
 #include "commands.hpp"
 
+namespace kelvra {
+class TCModel;
+class TdataStore;
+class Trefrigerant;
+}  // namespace kelvra
+
 namespace kelvra::cli {
 
 struct SeasonalOptions {
@@ -29,6 +35,10 @@ struct SeasonalOptions {
     std::optional<double> bMinimumCondensing, bEvap, bSubcooling;
     std::string bRefrigerant;
 };
+
+// A compressor (or with `unit` a condensing unit) by name, without regard to case, for a
+// refrigerant; the first supply that has it. Throws CliError(kExitUnknownName) when none does.
+TCModel* FindByName(const TdataStore& store, const std::string& name, const Trefrigerant* refrigerant, bool unit);
 
 int ListLocations(const GlobalOptions& global, std::ostream& out, std::ostream& err);
 int SeasonalEfficiency(const GlobalOptions& global, const SeasonalOptions& options, std::ostream& out,

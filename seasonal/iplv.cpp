@@ -30,6 +30,23 @@ void UpdateEvaporating(Inputs& inputs, int refrigerantId) {
                                               inputs.chiller == Chiller::Rooftop);
 }
 
+OperatingConditions ChillerConditions(OperatingConditions conditions, Trefrigerant* refrigerant) {
+    conditions.useSGR = false;
+    conditions.liquidTempGiven = false;
+    OperatingConditions resolved = conditions;
+    if (refrigerant != nullptr && Resolve(resolved, refrigerant) == ResolveOk) return resolved;
+    return conditions;
+}
+
+Inputs OpeningInputs(const OperatingConditions& chiller, Trefrigerant* refrigerant, TComp* model) {
+    Inputs in;
+    in.evaporating.fill(chiller.satSuctionTemp);
+    in.condensing = chiller.condTemp;
+    in.circuitA[0] = model;
+    UpdateEvaporating(in, refrigerant != nullptr ? refrigerant->id : 0);
+    return in;
+}
+
 namespace {
 
 constexpr ModelStatus kShortOfCapacity = 4;

@@ -93,6 +93,15 @@ struct Outcome {
     std::vector<std::string> log;
 };
 
+// The chiller's own copy of the main window's operating point: the suction gas return and a
+// given liquid temperature do not apply to it. Resolved for the refrigerant (left as passed
+// when it cannot be).
+OperatingConditions ChillerConditions(OperatingConditions conditions, Trefrigerant* refrigerant);
+
+// The inputs on opening: ESEER, the copy's evaporating and condensing temperatures, and the
+// automatic evaporating temperatures for the refrigerant; `model` the single compressor.
+Inputs OpeningInputs(const OperatingConditions& chiller, Trefrigerant* refrigerant, TComp* model);
+
 // Runs the chosen configuration. `conditions` is the window's resolved copy of the operating
 // point; the compressors run at full load and their rating speed for the calculation and get
 // their settings back afterwards (their results are the calculation's).
@@ -100,6 +109,10 @@ Outcome Calculate(const Inputs& inputs, const OperatingConditions& conditions, T
 
 // The result label: name + " = %.2f", or the error text.
 std::string AnswerText(const Inputs& inputs, const Outcome& outcome);
+
+// The inputs, every grid column, the declared COPs and the result as a JSON document (what
+// kelvra-cli prints and the window's calculation gives alike).
+std::string OutcomeJson(const Inputs& inputs, const Outcome& outcome);
 
 // "logs.txt" as written: the log lines, each ended by a line break.
 std::string LogText(const Outcome& outcome);

@@ -29,6 +29,8 @@ TEST(IplvFormulas, TheWeightedResultOfEachPreset) {
     const double expected[] = {4.462, 4.363, 4.3356};
     for (std::size_t i = 0; i < kPresets.size(); ++i)
         EXPECT_NEAR(WeightedResult(kPresets[i].weights, cops), expected[i], 5e-5) << kPresets[i].name;
+    // the worked ESEER example: 2.8, 3.5, 4.2 and 4.6 give 0.084 + 1.155 + 1.722 + 1.058 = 4.019
+    EXPECT_NEAR(WeightedResult(kPresets[0].weights, {2.8, 3.5, 4.2, 4.6}), 4.019, 5e-13);
 }
 
 // 100 kW of 12/7 degC water through 50 kPa: 100 / (5 x 4186.8) m3/s = 4.7769e-3 m3/s, x 50 kPa =
