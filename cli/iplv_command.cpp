@@ -97,7 +97,8 @@ int ChillerRating(const GlobalOptions& global, const IplvOptions& o, std::ostrea
     in.minimumCondensing = o.minimumCondensing;
     in.airFlow = ParseAirFlow(o.airFlow);
     // "Minimum Delta T" holds the full-load difference unless told otherwise
-    in.minimumDifference = o.minimumDifference.value_or(in.condensing - in.ambients[0]);
+    in.minimumDifference = o.minimumDifference.value_or(
+        in.airFlow == iplv::AirFlow::MinimumDeltaT ? in.condensing - in.ambients[0] : 0.0);
     in.cycling = o.cycling;
     const std::string chiller = Lower(o.chiller);
     if (chiller == "phe") in.chiller = iplv::Chiller::PlateHeatExchanger;

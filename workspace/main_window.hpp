@@ -306,6 +306,11 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     void mnuRunningCostClick();
     bool runningCostAvailable() const;
     class TfrmRunning* runningWindow() const { return runningWindow_; }
+    // Where save dialogs open and where the chiller rating writes its log.
+    OutputFolder& outputFolder() { return outputFolder_; }
+    // The chiller part-load rating window for the selected compressor (compressor modes, S.I. only).
+    void mnuIPLVClick();
+    bool iplvAvailable() const;
 
   private:
     void refreshSeasonalTools();

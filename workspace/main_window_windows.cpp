@@ -22,6 +22,7 @@
 #include "main_window.hpp"
 #include <QMessageBox>
 #include "season_window.hpp"
+#include "iplv_window.hpp"
 #include "running_window.hpp"
 
 #include "report_frame.hpp"
@@ -80,7 +81,7 @@ void TfrmActivity::buildWindowMenus() {
     const std::pair<const char*, std::string> later[] = {
         {"mnuSeasonal", Text("mnuSeasonal", "Seasonal Efficiency...")},
         {"mnuRunCost", Text("mnuRunCost", "Annual Running Cost...")},
-        {"mnuIPLV", Text("mnuIPLV", "IPLV / ESEER...")},
+        {"mnuIPLV", Text("mnuIPLV", "IPLV/ESEER Calculation...")},
         {"mnuSCOP", Text("mnuSCOP", "SCOP...")},
         {"mnuPack", Text("mnuPack", "Pack Selection...")},
         {"mnuNetwork", Text("mnuNetwork", "Network Condensing Units...")},
@@ -97,6 +98,8 @@ void TfrmActivity::buildWindowMenus() {
     QAction* runCostAction = tools->findChild<QAction*>("mnuRunCost");
     for (QAction* action : {seasonalAction, runCostAction})
         if (action != nullptr) connect(action, &QAction::triggered, this, &TfrmActivity::mnuRunningCostClick);
+    if (QAction* iplvAction = tools->findChild<QAction*>("mnuIPLV"))
+        connect(iplvAction, &QAction::triggered, this, &TfrmActivity::mnuIPLVClick);
 
     QMenu* online = menuBar()->addMenu(Q(Text("mnuOnLine", "O&n-Line")));
     online->setObjectName("mnuOnLine");
@@ -301,6 +304,27 @@ void TfrmActivity::refreshSeasonalTools() {
     QAction* runCostAction = findChild<QAction*>("mnuRunCost");
     for (QAction* action : {seasonalAction, runCostAction})
         if (action != nullptr) action->setEnabled(runningCostAvailable());
+    if (QAction* iplvAction = findChild<QAction*>("mnuIPLV")) iplvAction->setEnabled(iplvAvailable());
+}
+
+bool TfrmActivity::iplvAvailable() const {
+    if (!driver_ || driver_->unitSystem() != UnitSystem::SI) return false;
+    const ActivityMode mode = driver_->activityMode();
+    return (mode == ActivityMode::Compressors || mode == ActivityMode::HeatPumpCompressors) &&
+           dynamic_cast<TComp*>(driver_->selectedModel()) != nullptr;
+}
+
+void TfrmActivity::mnuIPLVClick() {
+    if (!iplvAvailable()) return;
+    SelectionDriver& driver = *driver_;
+    // a window of its own for each opening, released on close
+    TfrmIPLV window(this, &outputFolder_, store_ ? store_->VersionLabel() : std::string());
+    window.setDialogRunner([this](QDialog& dialog) { return runDialog(dialog); });
+    window.setUrlOpener(urlOpener_);
+    window.open(driver.selectedModel(), driver.candidates(), driver.conditions());
+    runDialog(window);
+    // the chiller's calculation overwrote the compressors' results
+    driver.recompute();
 }
 
 void TfrmActivity::mnuRunningCostClick() {

@@ -726,7 +726,14 @@ TEST_F(AroundWindowsTest, ToolsOfLaterVersionsAreListedButCannotBeChosen) {
     EXPECT_FALSE(seasonal->isEnabled());
     EXPECT_FALSE(runCost->isEnabled());
     window->setActivityMode(ActivityMode::Compressors);
-    for (const char* name : {"mnuIPLV", "mnuSCOP", "mnuPack",
+    // the chiller rating: for a selected compressor in S.I. units
+    auto* iplv = window->findChild<QAction*>("mnuIPLV");
+    ASSERT_NE(iplv, nullptr);
+    EXPECT_TRUE(iplv->isEnabled());
+    window->setActivityMode(ActivityMode::CondensingUnits);
+    EXPECT_FALSE(iplv->isEnabled());
+    window->setActivityMode(ActivityMode::Compressors);
+    for (const char* name : {"mnuSCOP", "mnuPack",
                              "mnuNetwork", "mnuComponents", "mnuCustomFamilies", "mnuPolyExport"}) {
         auto* action = window->findChild<QAction*>(name);
         ASSERT_NE(action, nullptr) << name;

@@ -1,0 +1,222 @@
+// The chiller rating window on the shipped database, opened from the main window as a user does:
+// its opening state, a single compressor checked against the seasonal layer and kelvra-cli, the
+// two-circuit express trio with logged cases, the log and the export, refused inputs, and the
+// main window's figures computed anew afterwards.
+
+#include "iplv_window.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <array>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "compressor.hpp"
+#include "data_store.hpp"
+#include "list_sheet.hpp"
+#include "main_window.hpp"
+#include "output_folder.hpp"
+#include "selection_driver.hpp"
+#include "units.hpp"
+#include "window_fixture.hpp"
+
+namespace kelvra {
+namespace {
+
+namespace iplv = seasonal::iplv;
+
+void Settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+std::string Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    std::array<char, 4096> buffer{};
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
+    ::pclose(pipe);
+    return out;
+}
+
+QString ReadText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+class IplvWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testing::TestApplication();
+        WorkspaceFolders folders = DefaultWorkspaceFolders();
+        ASSERT_TRUE(user.isValid());
+        folders.user = user.path().toStdString();
+        Settings settings;
+        settings.refrigerant = "R410A";
+        settings.compressorFamilies.Clear();
+        OperatingConditions& c = settings.conditions;
+        c.evapTemp = 5;
+        c.condTemp = 45;
+        c.superheat = 10;
+        c.useSGR = false;
+        c.subcooling = 0;
+        c.capacity = 30;
+        ASSERT_TRUE(SaveSettingsFile(folders.user / std::string(kSettingsFileName), settings));
+        window = std::make_unique<TfrmActivity>(folders);
+        window->setErrorNotice([](const QString&) {});
+        ASSERT_TRUE(window->databaseUsable()) << window->databaseProblem().toStdString();
+        window->outputFolder() = OutputFolder(out.path());
+        window->show();
+        SelectionDriver& driver = *window->driver();
+        for (const auto& family : driver.store().Families())
+            if (family->kind == TFamily::kCompressor && family->name.find("KSA") != std::string::npos)
+                driver.tickFamily(*family, true);
+        Settle();
+        ASSERT_NE(dynamic_cast<TComp*>(driver.selectedModel()), nullptr);
+    }
+
+    // Opens the window from the Tools menu and hands it to `use`; message boxes are recorded.
+    void Open(const std::function<void(TfrmIPLV&)>& use) {
+        bool shown = false;
+        window->setDialogRunner([&](QDialog& dialog) {
+            if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
+                notices.push_back(box->text().toStdString());
+                return static_cast<int>(QMessageBox::Ok);
+            }
+            auto* chiller = dynamic_cast<TfrmIPLV*>(&dialog);
+            if (chiller == nullptr) return static_cast<int>(QDialog::Rejected);
+            shown = true;
+            use(*chiller);
+            return static_cast<int>(QDialog::Accepted);
+        });
+        auto* action = window->findChild<QAction*>("mnuIPLV");
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        EXPECT_TRUE(shown);
+    }
+
+    QTemporaryDir user, out;
+    std::unique_ptr<TfrmActivity> window;
+    std::vector<std::string> notices;
+};
+
+TEST_F(IplvWindowTest, ASingleCompressorIsTheSeasonalLayersAndTheCommandLines) {
+    TCModel* selected = window->driver()->selectedModel();
+    const double capacityBefore = selected->Result(quantity::CoolingCapacity);
+    Open([&](TfrmIPLV& w) {
+        // the opening state: ESEER, automatic evaporating temperatures of R410A from 7 degC water
+        const iplv::Inputs& in = w.inputs();
+        EXPECT_EQ(in.resultName, "ESEER");
+        EXPECT_EQ(in.weights, (std::array<double, 4>{0.03, 0.33, 0.41, 0.23}));
+        EXPECT_NEAR(in.evaporating[0], 5.0, 1e-9);
+        EXPECT_NEAR(in.evaporating[1], 5.2, 1e-9);
+        EXPECT_NEAR(in.evaporating[3], 3.8, 1e-9);
+        EXPECT_EQ(in.airFlow, iplv::AirFlow::MaximumCop);
+        EXPECT_EQ(in.circuitA[0], selected);
+        EXPECT_EQ(w.findChild<QComboBox*>("boxModel1")->currentText().toStdString(), selected->name);
+        EXPECT_FALSE(w.findChild<QComboBox*>("boxModel5")->isEnabled());
+        EXPECT_FALSE(w.findChild<QDoubleSpinBox*>("edEvap50")->isEnabled());
+        EXPECT_TRUE(w.findChild<QLabel*>("lblMinCondPressure")->text().contains("(Dew Point)"));
+
+        w.calculate();
+        const iplv::Outcome& o = w.outcome();
+        ASSERT_TRUE(o.hasResult) << o.error;
+        EXPECT_EQ(w.answerText().toStdString(), fmt::format("ESEER = {:.2f}", o.result));
+        // the seasonal layer on the window's inputs and conditions
+        const iplv::Outcome again = iplv::Calculate(w.inputs(), w.chillerConditions(), selected->refrigerant);
+        EXPECT_DOUBLE_EQ(again.result, o.result);
+        // kelvra-cli on the same chiller
+        const std::string json = Output(std::string(KELVRA_BIN_DIR) + "/kelvra-cli --json iplv -r R410A -a " +
+                                        selected->name + " -e 5 -c 45");
+        EXPECT_EQ(nlohmann::json::parse(json, nullptr, false), nlohmann::json::parse(iplv::OutcomeJson(w.inputs(), o)))
+            << json;
+        // any change clears the result
+        w.findChild<QDoubleSpinBox*>("edFanpower")->setValue(10);
+        EXPECT_TRUE(w.answerText().isEmpty());
+        EXPECT_TRUE(w.findChild<QLabel*>("lblAnswer")->text().isEmpty());
+    });
+    // the main window computes its figures anew
+    EXPECT_EQ(window->driver()->selectedModel(), selected);
+    EXPECT_DOUBLE_EQ(selected->Result(quantity::CoolingCapacity), capacityBefore);
+}
+
+TEST_F(IplvWindowTest, ExpressTrioWithLoggedCasesTheLogAndTheExport) {
+    const QString exported = out.filePath("chiller.XLS");
+    QStringList opened;
+    window->setUrlOpener([&](const QUrl& url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    Open([&](TfrmIPLV& w) {
+        w.setSavePathAsker([&](const QString&) { return exported; });
+        w.expressTrio();
+        EXPECT_EQ(w.inputs().configuration, iplv::Configuration::TwoCircuits);
+        EXPECT_TRUE(w.findChild<QComboBox*>("boxModel7")->isEnabled());
+        EXPECT_EQ(w.findChild<QComboBox*>("boxModel7")->currentText(), w.findChild<QComboBox*>("boxModel1")->currentText());
+        w.setLogCases(true);
+        EXPECT_TRUE(w.findChild<QTableWidget*>("expertGrid")->isVisibleTo(&w));
+        EXPECT_FALSE(w.findChild<QTableWidget*>("theGrid")->isVisibleTo(&w));
+        w.calculate();
+        ASSERT_TRUE(w.outcome().hasResult) << w.outcome().error;
+        w.applyPreset(1);  // IPLV
+        w.calculate();
+        ASSERT_TRUE(w.outcome().hasResult) << w.outcome().error;
+        EXPECT_TRUE(w.answerText().startsWith("IPLV = "));
+        ASSERT_EQ(w.cases().size(), 2u);
+        EXPECT_EQ(w.findChild<QTableWidget*>("summaryGrid")->rowCount(), 2);
+        auto* grid = w.findChild<QTableWidget*>("expertGrid");
+        EXPECT_EQ(grid->columnCount(), 8);
+        EXPECT_EQ(grid->item(0, 2)->text(), "75 Above");
+
+        // the log of the last run in the output folder, opened by the desktop
+        const QString log = ReadText(w.logPath());
+        EXPECT_TRUE(log.startsWith("IPLV of Multiple compressors: 2 Circuits"));
+        EXPECT_TRUE(log.endsWith(QString::fromStdString(fmt::format("SCOP = {:.2f}\n", w.outcome().result))));
+        EXPECT_TRUE(w.openLog());
+        EXPECT_EQ(opened, QStringList{w.logPath()});
+
+        ASSERT_TRUE(w.exportToFile());
+        const QString text = ReadText(exported);
+        const QString model = w.findChild<QComboBox*>("boxModel1")->currentText();
+        EXPECT_TRUE(text.contains("Circuit A\tModel 1\t" + model + "\tModel 2\t" + model)) << text.toStdString();
+        EXPECT_TRUE(text.contains("\r\nSummary\r\n"));
+        EXPECT_TRUE(text.contains("IPLV\t" + QString::fromStdString(DefaultRealText(w.outcome().result))));
+    });
+}
+
+TEST_F(IplvWindowTest, RefusedInputsAndAFailedLogOpening) {
+    window->setUrlOpener([](const QUrl&) { return false; });
+    Open([&](TfrmIPLV& w) {
+        w.findChild<QDoubleSpinBox*>("edWreturn")->setValue(6);
+        w.calculate();
+        EXPECT_FALSE(w.outcome().hasResult);
+        EXPECT_TRUE(w.cases().empty());
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0], "Water Return Temp must be greater than Water Leaving Temp");
+        // the log still tells where it stopped, but the desktop cannot open it
+        EXPECT_TRUE(ReadText(w.logPath()).endsWith("Water Return Temp must be greater than Water Leaving Temp\n"));
+        EXPECT_FALSE(w.openLog());
+        EXPECT_EQ(notices.back(), "Unable to open log file");
+        // two circuits without a model in circuit B
+        w.findChild<QDoubleSpinBox*>("edWreturn")->setValue(12);
+        w.setConfiguration(iplv::Configuration::TwoCircuits);
+        w.calculate();
+        EXPECT_EQ(notices.back(), "Choose at least one model in each circuit");
+    });
+}
+
+}  // namespace
+}  // namespace kelvra
