@@ -38,6 +38,8 @@
 #include <QCheckBox>
 #include "locations.hpp"
 #include "season_window.hpp"
+#include "iplv_window.hpp"
+#include "output_folder.hpp"
 #include "running_window.hpp"
 #include "refrigerant.hpp"
 #include "startup_choices.hpp"
@@ -85,6 +87,24 @@ bool ShowTab(TfrmActivity& window, const QString& caption) {
         }
     }
     return false;
+}
+
+// The chiller rating window on a 30 kW air-conditioning scroll compressor at 5/45 degC.
+kelvra::TfrmIPLV* ChillerWindow(TfrmActivity& window) {
+    kelvra::SelectionDriver& driver = *window.driver();
+    SetPoint(window, "R410A", 5, 45, 30);
+    for (const auto& family : driver.store().Families())
+        if (family->kind == kelvra::TFamily::kCompressor && family->name.find("KSA") != std::string::npos)
+            driver.tickFamily(*family, true);
+    Settle();
+    static QTemporaryDir folder;
+    static kelvra::OutputFolder output(folder.path());
+    auto* chiller = new kelvra::TfrmIPLV(&window, &output, driver.store().VersionLabel());
+    chiller->setAttribute(Qt::WA_DeleteOnClose);
+    chiller->open(driver.selectedModel(), driver.candidates(), driver.conditions());
+    chiller->show();
+    Settle();
+    return chiller;
 }
 
 struct Shot {
@@ -363,6 +383,23 @@ std::vector<Shot> Shots() {
                          running->openDetails();
                          Settle();
                          return running->details();
+                     }});
+    // the chiller rating: one compressor, and three on each of two circuits with logged cases
+    shots.push_back({"iplv-single", [](TfrmActivity& window) -> QWidget* {
+                         kelvra::TfrmIPLV* chiller = ChillerWindow(window);
+                         chiller->calculate();
+                         Settle();
+                         return chiller;
+                     }});
+    shots.push_back({"iplv-two-circuits", [](TfrmActivity& window) -> QWidget* {
+                         kelvra::TfrmIPLV* chiller = ChillerWindow(window);
+                         chiller->expressTrio();
+                         chiller->setLogCases(true);
+                         chiller->calculate();
+                         chiller->applyPreset(1);
+                         chiller->calculate();
+                         Settle();
+                         return chiller;
                      }});
     // Further pictures are added here, one entry each.
     return shots;

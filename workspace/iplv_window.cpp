@@ -233,9 +233,10 @@ void TfrmIPLV::build() {
     expertGrid_ = Grid(this, "expertGrid");
     summaryGrid_ = Grid(this, "summaryGrid");
     summaryGrid_->horizontalHeader()->setVisible(true);
-    right->addWidget(theGrid_, 3);
-    right->addWidget(expertGrid_, 3);
-    right->addWidget(summaryGrid_, 2);
+    right->addWidget(theGrid_);
+    right->addWidget(expertGrid_);
+    right->addWidget(summaryGrid_, 1);
+    right->addStretch(0);
 
     auto* buttons = new QHBoxLayout;
     chkExpert_ = new QCheckBox(T("chkExpert", "Log Case"), this);
@@ -410,7 +411,7 @@ void TfrmIPLV::refreshEnabling() {
         refrigerant_->ClearErrors();
         const double p = refrigerant_->DewPressure(inputs_.minimumCondensing);
         if (!refrigerant_->lastError)
-            pressure = Q(fmt::format("{:.2f} {} ({})", p, UnitLabel(quantity::DischargePressure, UnitSystem::SI),
+            pressure = Q(fmt::format("{:.2f} {} ({})", p, UnitLabel(quantity::SuctionPressure, UnitSystem::SI),
                                      Text("strDewPoint", "Dew Point")));
     }
     lblMinCondPressure_->setText(pressure);
@@ -541,8 +542,11 @@ void TfrmIPLV::fillGrid(QTableWidget* table, const iplv::Grid& data) {
             table->setItem(r + 1, c, item);
         }
     }
-    table->setColumnWidth(0, 220);
-    for (int c = 1; c < table->columnCount(); ++c) table->setColumnWidth(c, 84);
+    // the captions as wide as they need, the figures sharing the rest; every row in sight
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    for (int c = 1; c < table->columnCount(); ++c)
+        table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
+    table->setMinimumHeight(table->rowCount() * table->verticalHeader()->defaultSectionSize() + 4);
 }
 
 void TfrmIPLV::fillSummary() {
