@@ -1,6 +1,6 @@
 // The part-load rating of a chiller on the shipped database: a scroll compressor on its own, and
-// three on each of two circuits with the fans searched for the best COP at every count of running
-// compressors (the heaviest configuration). The window repeats it on each Calculate.
+// three on each of two circuits with constant fans and with the fans searched for the best COP at
+// every count of running compressors (the heaviest configuration), to ESEER's and to IPLV's points. The window repeats it on each Calculate.
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +25,7 @@ TdataStore& Store() {
     return *store;
 }
 
-void Chiller(benchmark::State& state, iplv::Configuration configuration, iplv::AirFlow flow) {
+void Chiller(benchmark::State& state, iplv::Configuration configuration, iplv::AirFlow flow, int preset = 0) {
     TComp* model = nullptr;
     for (const auto& c : Store().Compressors())
         if (c->name == "KSA-095" && c->refrigerant->name == "R410A") model = c.get();
@@ -39,6 +39,7 @@ void Chiller(benchmark::State& state, iplv::Configuration configuration, iplv::A
     c.superheat = 10;
     const OperatingConditions conditions = iplv::ChillerConditions(c, model->refrigerant);
     iplv::Inputs in = iplv::OpeningInputs(conditions, model->refrigerant, model);
+    iplv::ApplyPreset(in, iplv::kPresets[static_cast<std::size_t>(preset)]);
     in.configuration = configuration;
     in.airFlow = flow;
     if (configuration == iplv::Configuration::TwoCircuits) {
@@ -68,9 +69,14 @@ void TwoCircuitsOfThreeConstantFans(benchmark::State& state) {
 void TwoCircuitsOfThreeMaximumCop(benchmark::State& state) {
     Chiller(state, iplv::Configuration::TwoCircuits, iplv::AirFlow::MaximumCop);
 }
+// AHRI's colder points hold more of them at the minimum condensing temperature
+void TwoCircuitsOfThreeMaximumCopIplv(benchmark::State& state) {
+    Chiller(state, iplv::Configuration::TwoCircuits, iplv::AirFlow::MaximumCop, 1);
+}
 
 }  // namespace
 
 BENCHMARK(SingleCompressor)->Unit(benchmark::kMillisecond);
 BENCHMARK(TwoCircuitsOfThreeConstantFans)->Unit(benchmark::kMillisecond);
 BENCHMARK(TwoCircuitsOfThreeMaximumCop)->Unit(benchmark::kMillisecond);
+BENCHMARK(TwoCircuitsOfThreeMaximumCopIplv)->Unit(benchmark::kMillisecond);

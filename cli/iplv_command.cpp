@@ -6,6 +6,7 @@
 #include "data_store.hpp"
 #include "iplv.hpp"
 #include "iplv_sheet.hpp"
+#include "list_sheet.hpp"
 #include "output.hpp"
 #include "refrigerant.hpp"
 #include "safe_file.hpp"
@@ -96,6 +97,8 @@ int ChillerRating(const GlobalOptions& global, const IplvOptions& o, std::ostrea
     in.fanPercent = o.fanPercent;
     in.minimumCondensing = o.minimumCondensing;
     in.airFlow = ParseAirFlow(o.airFlow);
+    Need(!o.minimumDifference || in.airFlow == iplv::AirFlow::MinimumDeltaT,
+         "--min-td applies to the minimum-delta-t air flow");
     // "Minimum Delta T" holds the full-load difference unless told otherwise
     in.minimumDifference = o.minimumDifference.value_or(
         in.airFlow == iplv::AirFlow::MinimumDeltaT ? in.condensing - in.ambients[0] : 0.0);
@@ -116,10 +119,17 @@ int ChillerRating(const GlobalOptions& global, const IplvOptions& o, std::ostrea
     }
 
     const iplv::Outcome outcome = iplv::Calculate(in, conditions, refrigerant);
+    bool logWritten = true;
     if (!o.logFile.empty()) {
         const IoStatus written = WriteFileSafely(o.logFile, iplv::LogText(outcome));
-        if (!written.ok) err << "kelvra-cli: " << written.message << '\n';
+        if (!written.ok) {
+            err << "kelvra-cli: " << written.FullText() << '\n';
+            logWritten = false;
+        }
     }
+    // refused inputs: nothing to show but why
+    if (outcome.errorIsMessage) throw CliError(kExitBadArguments, outcome.error);
+
     const Format format = global.OutputFormat();
     if (format == Format::Json) {
         out << iplv::OutcomeJson(in, outcome) << '\n';
@@ -133,17 +143,24 @@ int ChillerRating(const GlobalOptions& global, const IplvOptions& o, std::ostrea
         table.rows = grid.rows;
         if (format == Format::Table)
             out << fmt::format("{} ({}), {} \u00B0C condensing at {} \u00B0C ambient, {} air flow\n",
-                               iplv::kConfigurationNames[static_cast<std::size_t>(in.configuration)], refrigerant->name,
-                               in.condensing, in.ambients[0], iplv::kAirFlowNames[static_cast<std::size_t>(in.airFlow)]);
+                               TrimmedText(iplv::kConfigurationNames[static_cast<std::size_t>(in.configuration)]),
+                               refrigerant->name, in.condensing, in.ambients[0],
+                               iplv::kAirFlowNames[static_cast<std::size_t>(in.airFlow)]);
         table.Print(out, format);
         if (format == Format::Table) {
             for (const std::string& w : outcome.warnings) out << "Warning: " << w << '\n';
-            out << iplv::AnswerText(in, outcome) << '\n';
+            if (outcome.hasResult) out << iplv::AnswerText(in, outcome) << '\n';
         }
     }
-    if (outcome.hasResult) return kExitOk;
-    if (format != Format::Json) err << "kelvra-cli: " << outcome.error << '\n';
-    return outcome.errorIsMessage ? kExitBadArguments : kExitNoModel;
+    if (!outcome.hasResult) {
+        const std::string where =
+            outcome.failedPoint >= 0
+                ? fmt::format("at the {:.0f}% point: ", iplv::kLoadPercent[static_cast<std::size_t>(outcome.failedPoint)])
+                : std::string();
+        err << "kelvra-cli: " << where << outcome.error << '\n';
+        return kExitNoModel;
+    }
+    return logWritten ? kExitOk : kExitFailure;
 }
 
 }  // namespace kelvra::cli

@@ -354,7 +354,10 @@ int Run(int argc, char** argv) {
     chiller->add_option("--evaps", iplvOptions.evaps,
                         "Evaporating temperatures at 100,75,50,25 %, °C (manual; default: from the water leaving)")
         ->delimiter(',');
-    chiller->add_option("-e,--evap", iplvOptions.evap, "Evaporating temperature at full load, °C")->capture_default_str();
+    chiller->add_option("-e,--evap", iplvOptions.evap,
+                        "Evaporating temperature at full load, °C (the automatic choice follows the water leaving "
+                        "temperature instead for R410A, R290 and R600a, except in a rooftop unit)")
+        ->capture_default_str();
     chiller->add_option("-c,--cond", iplvOptions.cond, "Condensing temperature at full load, °C")->capture_default_str();
     Optional(chiller, "--superheat", iplvOptions.superheat, "Suction superheat, K (default 10)");
     Optional(chiller, "--subcooling", iplvOptions.subcooling, "Liquid subcooling, K (default 0)");

@@ -110,6 +110,12 @@ class Run {
         std::string words = statusWords(status, ActivityMode::Compressors, false);
         Fail(words.empty() ? fmt::format("Error {}", status) : words);
     }
+    // A negative status at a point: the log and the calculation's error say where.
+    void FailAt(int point, ModelStatus status) {
+        out_.failedPoint = point;
+        out_.log.push_back(fmt::format("Status = {} at {:.0f}%", status, kLoadPercent[static_cast<std::size_t>(point)]));
+        FailStatus(status);
+    }
     void ShortOfCapacity(int point) {
         if (out_.status >= 0) out_.status = kShortOfCapacity;
         out_.warnings.push_back(fmt::format("{:.0f}%: {}", kLoadPercent[static_cast<std::size_t>(point)],
@@ -269,11 +275,16 @@ class Run {
                 compressorPower = compressor->Result(q::PowerInput);
                 pointRating = compressor->Result(q::HeatRejection) / (tc - p.ambient);
                 pointFan = FanPowerForRating(fan, pointRating, rating);
+            } else if (status >= 0) {
+                // The unit rates its own circuit without subcooling; the chiller's liquid is as
+                // subcooled at every point as at full load, so its figures are taken from the
+                // compressor at the condensing temperature the unit settled at.
+                status = compressor->EvaluateGuarded(ConditionsAt(full_, p.ambient, p.evaporating, tc),
+                                                     ActivityMode::Compressors);
+                capacity = compressor->Result(q::CoolingCapacity);
+                compressorPower = compressor->Result(q::PowerInput);
             }
-            if (status < 0) {
-                out_.log.push_back(fmt::format("Status = {}", status));
-                return FailStatus(status);
-            }
+            if (status < 0) return FailAt(i, status);
             pointFan = DensityCorrectedFanPower(pointFan, in_.condensing, tc);
 
             Column c;
@@ -290,9 +301,11 @@ class Run {
             SetPressureRatio(c, 0, tc, p.evaporating);
             const double required = sums.capacity * kLoadPercent[static_cast<std::size_t>(i)] / 100.0;
             LogPoint(c, p);
+            // (every point is guarded, not only the first part-load one)
             if (!(capacity > 0)) {
                 c.onTimeError = "Error, no capacity";
                 out_.columns.push_back(c);
+                out_.failedPoint = i;
                 return Fail(c.onTimeError);
             }
             c.onTime = required / capacity * 100.0;
@@ -387,7 +400,7 @@ class Run {
                 counts.push_back(RunCount(std::span(models).first(static_cast<std::size_t>(k)), n, rating, fan,
                                           in_.airFlow, p, out_.log, "", problem));
                 if (!problem.empty()) return Fail(problem);
-                if (counts.back().status < 0) return FailStatus(counts.back().status);
+                if (counts.back().status < 0) return FailAt(i, counts.back().status);
             }
             // the stage above the requirement and the one below it (none below the smallest)
             int below = 0;
@@ -491,7 +504,7 @@ class Run {
                     counts[k].push_back(RunCount(std::span(models).last(running), static_cast<int>(n), ratings[k],
                                                  fans[k], in_.airFlow, p, out_.log, names[k], problem));
                     if (!problem.empty()) return Fail(problem);
-                    if (counts[k].back().status < 0) return FailStatus(counts[k].back().status);
+                    if (counts[k].back().status < 0) return FailAt(i, counts[k].back().status);
                 }
             }
             // the chiller's steps, every compressor on first, then as they turn off

@@ -80,6 +80,7 @@ struct Outcome {
     std::string error;
     bool errorIsMessage = false;  // a validation message (a message box) rather than a result
     ModelStatus status = 0;       // the first negative status; 4 when a point fell short of capacity
+    int failedPoint = -1;         // the point (0..3) the calculation stopped at, -1 for none
     std::vector<std::string> warnings;  // e.g. uneven circuits, points short of capacity
     bool hasResult = false;
     double result = 0;

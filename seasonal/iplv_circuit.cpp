@@ -164,10 +164,12 @@ Balance RunCount(std::span<TComp* const> running, int of, double fullRating, dou
         best = b;
         fan = lower;
     }
-    if (!std::isfinite(best.fanPower)) {
+    if (!std::isfinite(fan) || !std::isfinite(best.fanPower)) {
         problem = "Problem with fan power";
         return best;
     }
+    // back to the last fan power that paid, balanced once more
+    best = balance(RatingForFanPower(fan, fullFan, fullRating), fan);
     log.push_back(flow == AirFlow::MinimumPower ? "Minimum total power" : "Maximum COP");
     log.push_back(TrialLine(flow, best, point.ambient, false));
     return best;

@@ -52,7 +52,10 @@ double PumpEfficiency(double hydraulicWatts);
 
 // The EER of a compressor that runs `onTime` (fraction) of the time with cycling coefficient `cd`:
 // x / (cd x + 1 - cd) EER. With cd = 1 the cycling costs nothing; with cd = 0 the EER scales with
-// the on time. An on time above 1 (a point short of capacity) counts as 1.
+// the on time. (It is sometimes said the other way round, that cd = 0 costs nothing; the formula is
+// what the published part-load ratings use, and the seasonal calculation reads its own cycling
+// coefficient the same way, so the formula stands and cd is taken from 0 to 1.) An on time above 1
+// -- a point short of capacity, which runs all the time -- counts as 1: more would inflate the EER.
 double CyclingEer(double onTime, double cd, double eer);
 
 // The minimum condensing temperature at a point: ambient + the minimum difference ("Minimum

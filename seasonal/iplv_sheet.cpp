@@ -192,9 +192,10 @@ std::string ExportText(const ExportContext& x, const Inputs& in, const Grid& gri
     for (const auto& row : grid.rows) gridLine(row);
     line();
     line(in.resultName + "\t" + (outcome.hasResult ? real(outcome.result) : outcome.error));
-    if (!x.logCases || cases.empty()) return out;
+    if (!x.logCases) return out;
     line();
     line();
+    if (cases.empty()) return out;
     line("Summary");
     line();
     std::vector<std::string> header = {"Case", "kW Max (@ 100% load)", "ESEER/IPLV"};

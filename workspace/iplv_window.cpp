@@ -36,12 +36,13 @@ namespace iplv = seasonal::iplv;
 
 namespace {
 
-QDoubleSpinBox* Spin(QWidget* parent, const QString& name, double low, double high, int decimals) {
+QDoubleSpinBox* Spin(QWidget* parent, const QString& name, double low, double high, int decimals,
+                     double step = 0.5) {
     auto* box = new QDoubleSpinBox(parent);
     box->setObjectName(name);
     box->setRange(low, high);
     box->setDecimals(decimals);
-    box->setSingleStep(decimals >= 2 ? 0.01 : 0.5);
+    box->setSingleStep(step);
     box->setKeyboardTracking(true);
     box->setMinimumWidth(80);
     return box;
@@ -85,9 +86,9 @@ QWidget* TfrmIPLV::buildPoints() {
     for (int i = 0; i < 4; ++i) {
         const auto k = static_cast<std::size_t>(i);
         grid->addWidget(new QLabel(QString("%1%").arg(points[i]), group), i + 1, 0);
-        edAmbient_[k] = Spin(group, QString("ed%1pc").arg(points[i]), -40, 60, 1);
-        edWeight_[k] = Spin(group, QString("ed%1w").arg(points[i]), 0, 1, 3);
-        edEvap_[k] = Spin(group, QString("edEvap%1").arg(points[i]), -50, 30, 1);
+        edAmbient_[k] = Spin(group, QString("ed%1pc").arg(points[i]), -40, 60, 2);
+        edWeight_[k] = Spin(group, QString("ed%1w").arg(points[i]), 0, 1, 3, 0.01);
+        edEvap_[k] = Spin(group, QString("edEvap%1").arg(points[i]), -50, 30, 2);
         grid->addWidget(edAmbient_[k], i + 1, 1);
         grid->addWidget(edWeight_[k], i + 1, 2);
         grid->addWidget(edEvap_[k], i + 1, 3);
@@ -125,32 +126,32 @@ QWidget* TfrmIPLV::buildChiller() {
         if (extra != nullptr) grid->addWidget(extra, row, 2);
         ++row;
     };
-    edCondTemp_ = Spin(group, "edCondTemp", 0, 90, 1);
+    edCondTemp_ = Spin(group, "edCondTemp", 0, 90, 2);
     add("lblCondTemp", T("lblCondTemp", "Condensing Temperature @ 100%"), edCondTemp_);
     edFanpower_ = Spin(group, "edFanpower", 0, 100, 1);
     add("lblFanpower", T("lblFanpower", "Fan power (% Comp kW) @ 100%"), edFanpower_);
-    edMinCond_ = Spin(group, "edMinCond", -20, 70, 1);
+    edMinCond_ = Spin(group, "edMinCond", -20, 70, 2);
     lblMinCondPressure_ = Label(group, "lblMinCondPressure", QString());
     add("lblMinCondensing", T("lblMinCondensing", "Min Condensing Temp"), edMinCond_, lblMinCondPressure_);
     boxFlowtype_ = new QComboBox(group);
     boxFlowtype_->setObjectName("boxFlowtype");
     for (const char* name : iplv::kAirFlowNames) boxFlowtype_->addItem(name);
     add("lblAirflow", T("lblAirflow", "Var Air flow Type"), boxFlowtype_);
-    edMinTD_ = Spin(group, "edMinTD", 0, 50, 1);
+    edMinTD_ = Spin(group, "edMinTD", 0, 50, 2);
     add("lblMinTD", T("lblMinTD", "Minimum Delta T"), edMinTD_);
-    edDegrade_ = Spin(group, "edDegrade", 0, 1, 2);
+    edDegrade_ = Spin(group, "edDegrade", 0, 1, 2, 0.05);
     add("lblDegrade", T("lblDegrade", "Cycling Coefficient"), edDegrade_);
-    edSuperheat_ = Spin(group, "edSuperheat", 0, 60, 1);
+    edSuperheat_ = Spin(group, "edSuperheat", 0, 60, 2);
     add("lblSuperheat", T("lblSuperheat", "Superheat"), edSuperheat_);
-    edSubcooling_ = Spin(group, "edSubcooling", 0, 40, 1);
+    edSubcooling_ = Spin(group, "edSubcooling", 0, 40, 2);
     add("lblSubcool", T("lblSubcool", "Subcooling"), edSubcooling_);
     boxChiller_ = new QComboBox(group);
     boxChiller_->setObjectName("boxChiller");
     for (const char* name : iplv::kChillerNames) boxChiller_->addItem(name);
     add("lblChiller", T("lblChiller", "Chiller type"), boxChiller_);
-    edWleave_ = Spin(group, "edWleave", 0, 40, 1);
+    edWleave_ = Spin(group, "edWleave", 0, 40, 2);
     add("lblWleave", T("lblWleave", "Water leaving temperature"), edWleave_);
-    edWreturn_ = Spin(group, "edWreturn", 0, 50, 1);
+    edWreturn_ = Spin(group, "edWreturn", 0, 50, 2);
     add("lblWreturn", T("lblWreturn", "Water return temperature"), edWreturn_);
     edWaterPDrop_ = Spin(group, "edWaterPDrop", 0, 1000, 1);
     add("lblWaterPDrop", T("lblWaterPDrop", "Water pressure drop, kPa"), edWaterPDrop_);
@@ -496,6 +497,9 @@ void TfrmIPLV::calculate() {
     if (outcome_.errorIsMessage) {
         notice(Q(outcome_.error));
     } else {
+        // uneven circuits are worth a word; the calculation went on
+        for (const std::string& warning : outcome_.warnings)
+            if (warning == "Circuit uneven > 75%") notice(Q(warning));
         cases_.push_back(iplv::MakeCase(static_cast<int>(cases_.size()) + 1, inputs_, outcome_));
     }
     showResults();

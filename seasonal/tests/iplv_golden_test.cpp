@@ -77,6 +77,7 @@ TEST_F(ShippedChiller, TheExportOfTwoLoggedCases) {
     std::vector<CaseRecord> cases;
     Inputs in = Opening(Configuration::TwoCircuits);
     Outcome o = Calculate(in, conditions, model->refrigerant);
+    ASSERT_TRUE(o.hasResult) << o.error;
     cases.push_back(MakeCase(1, in, o));
     ApplyPreset(in, kPresets[1]);  // the same chiller to AHRI's points
     o = Calculate(in, conditions, model->refrigerant);
@@ -99,6 +100,14 @@ TEST_F(ShippedChiller, TheExportOfTwoLoggedCases) {
     x.modelsB = x.modelsA;
     x.logCases = true;
     CompareWithGolden(ExportText(x, in, ResultGrid(in.configuration, &o), o, cases), "iplv-2x3.XLS");
+
+    // one compressor without logged cases: one selector on the model line, the grid, the result
+    const Inputs single = Opening(Configuration::Single);
+    const Outcome one = Calculate(single, conditions, model->refrigerant);
+    ASSERT_TRUE(one.hasResult) << one.error;
+    x.configurationCaption = kConfigurationNames[0];
+    x.logCases = false;
+    CompareWithGolden(ExportText(x, single, ResultGrid(single.configuration, &one), one, {}), "iplv-single.XLS");
 }
 
 }  // namespace

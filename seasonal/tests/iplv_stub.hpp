@@ -4,6 +4,7 @@
 //   capacity = q0 + qTc Tc + qTe Te, power = p0 + pTc Tc, heat rejection = capacity + power.
 
 #include <limits>
+#include <stdexcept>
 
 #include "compressor.hpp"
 #include "operating_conditions.hpp"
@@ -29,6 +30,10 @@ class LinearCompressor : public TComp {
     double q0, qTc, qTe, p0, pTc;
     // the envelope: condensing temperatures below this are refused (-3)
     double lowestCondensing = -std::numeric_limits<double>::infinity();
+    // each kelvin of liquid subcooling adds this much capacity (kW)
+    double perSubcooling = 0;
+    // evaporating temperatures below this make the evaluation throw
+    double throwsBelow = -std::numeric_limits<double>::infinity();
     int evaluations = 0;
 
     double CapacityAt(double tc, double te) const { return q0 + qTc * tc + qTe * te; }
@@ -39,15 +44,16 @@ class LinearCompressor : public TComp {
         ++evaluations;
         const double tc = c.satDischargeTemp, te = c.satSuctionTemp;
         namespace q = quantity;
+        if (te < throwsBelow) throw std::runtime_error("stub compressor: no figures there");
         if (tc < lowestCondensing) {
             ClearResults();
             SetStatus(model_status::CondTooLow);
             return model_status::CondTooLow;
         }
-        SetResult(q::CoolingCapacity, CapacityAt(tc, te));
+        SetResult(q::CoolingCapacity, CapacityAt(tc, te) + perSubcooling * c.subcooling);
         SetResult(q::PowerInput, PowerAt(tc));
         SetResult(q::Current, 2 * PowerAt(tc));
-        SetResult(q::HeatRejection, HeatRejectionAt(tc, te));
+        SetResult(q::HeatRejection, HeatRejectionAt(tc, te) + perSubcooling * c.subcooling);
         SetStatus(model_status::Valid);
         return model_status::Valid;
     }

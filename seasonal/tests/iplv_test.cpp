@@ -138,6 +138,19 @@ TEST_F(Circuits, TheFanSearchStopsAtTheFirstStepThatDoesNotPayAndTakesItBack) {
     EXPECT_EQ(log[1].rfind("COP=", 0), 0u);
 }
 
+TEST_F(Circuits, AFanTrialThatCannotBeBalancedEndsTheSearchAndIsNoFault) {
+    // figures that do not depend on the condensing temperature: every step down pays, until the
+    // fans stop and the condenser has no rating left (-11)
+    LinearCompressor a("A", 30, 0, 0, 5, 0);
+    TComp* one[] = {&a};
+    Log log;
+    std::string problem;
+    const Balance b = RunCount(one, 1, 2.0, 1.0, AirFlow::MaximumCop, Point(25), log, "", problem);
+    EXPECT_TRUE(problem.empty());
+    EXPECT_EQ(b.status, 0);
+    EXPECT_NEAR(b.rating, RatingForFanPower(0.05, 1.0, 2.0), 1e-12);  // the last twentieth
+}
+
 TEST(IplvStages, TheTurningOffOrderOfTwoCircuits) {
     // A (30 + 30) and B (20 + 20): A's first (60 > 40), B's first (30 < 40), A's second (30 > 20),
     // B's second; the chiller steps 100, 70, 50, 20 kW
@@ -201,8 +214,10 @@ TEST_F(Chillers, OneCircuitChoosesItsStagesAndCyclesTheSmallestAlone) {
     EXPECT_NEAR(o.ratingA, 3 * a.HeatRejectionAt(45, 5) / 10, 1e-9);
     EXPECT_NEAR(o.fanFullLoad, 0.08 * p100, 1e-12);
     const double pump = WaterPumpPower(q100, 7, 12, 50);
-    for (const Column& col : o.columns)
-        if (col.filled) EXPECT_DOUBLE_EQ(col.pumpPower, pump);  // the full-load pump at every point
+    for (const Column& col : o.columns) {
+        if (!col.filled) continue;
+        EXPECT_DOUBLE_EQ(col.pumpPower, pump);  // the full-load pump at every point
+    }
 
     // 50 %: between one and two compressors; the chiller alternates between them
     const Column& above50 = o.columns[3];
@@ -302,6 +317,77 @@ TEST_F(Chillers, ASingleCompressorCyclesAtEveryPoint) {
         EXPECT_NEAR(c.onTime, o.fullLoadCapacity * kLoadPercent[static_cast<std::size_t>(i)] / c.capacity, 1e-9);
         const double eer = c.capacity / (c.compressorPower + c.fanPower + o.pump);
         EXPECT_NEAR(o.declaredCop[static_cast<std::size_t>(i)], CyclingEer(c.onTime / 100, 0.9, eer), 1e-12);
+    }
+}
+
+TEST_F(Chillers, ASingleCompressorKeepsItsSubcoolingAtEveryPoint) {
+    LinearCompressor a("A");
+    a.refrigerant = testing::ShippedCompressor("KSR-050", "R134a")->refrigerant;
+    a.perSubcooling = 0.2;
+    conditions.compSubcooling = 5;  // +1 kW at every point
+    in.circuitA = {&a, nullptr, nullptr, nullptr};
+    in.airFlow = AirFlow::Constant;
+    in.minimumCondensing = 0;  // balanced points, none held
+    const Outcome o = Calculate(in, conditions, a.refrigerant);
+    ASSERT_TRUE(o.hasResult) << o.error;
+    for (std::size_t i = 0; i < kPoints; ++i) {
+        const Column& c = o.columns[i];
+        EXPECT_NEAR(c.capacity, a.CapacityAt(c.condensing[0], in.evaporating[i]) + 1.0, 1e-9) << i;
+    }
+}
+
+TEST_F(Chillers, PointsThatCannotBeRatedStopTheCalculationThere) {
+    const auto shipped = testing::ShippedCompressor("KSR-050", "R134a")->refrigerant;
+    struct Case {
+        const char* what;
+        Configuration configuration;
+        std::function<void(LinearCompressor&, Inputs&)> change;
+        bool result;
+        ModelStatus status;
+        int failedPoint;
+        std::string error;
+    } cases[] = {
+        // the envelope refuses the balanced point and the minimum (25) is below the ambient (30):
+        // the refusal stands
+        {"refused, minimum below ambient", Configuration::Single,
+         [](LinearCompressor& c, Inputs&) { c.lowestCondensing = 42; }, false, -3, 1, ""},
+        // held at a minimum above the ambient the point is rated, its status the new one
+        {"refused, held at the minimum", Configuration::Single,
+         [](LinearCompressor& c, Inputs& i) {
+             c.lowestCondensing = 42;
+             i.minimumCondensing = 45;
+         },
+         true, 0, -1, ""},
+        {"no capacity at 50 %", Configuration::Single,
+         [](LinearCompressor&, Inputs& i) { i.evaporating[2] = -100; }, false, 0, 2, "Error, no capacity"},
+        {"a failed evaluation", Configuration::OneCircuit,
+         [](LinearCompressor& c, Inputs& i) {
+             c.throwsBelow = 0;
+             i.evaporating[3] = -5;
+         },
+         false, -17, 3, ""},
+        {"short of capacity", Configuration::OneCircuit,
+         [](LinearCompressor&, Inputs& i) { i.evaporating[1] = -20; }, true, 4, -1, ""},
+    };
+    for (const Case& c : cases) {
+        LinearCompressor a("A"), b("B");
+        a.refrigerant = b.refrigerant = shipped;
+        in = Inputs{};
+        SetUp();
+        in.configuration = c.configuration;
+        in.circuitA = {&a, c.configuration == Configuration::Single ? nullptr : &b, nullptr, nullptr};
+        c.change(a, in);
+        c.change(b, in);
+        const Outcome o = Calculate(in, conditions, shipped);
+        EXPECT_EQ(o.hasResult, c.result) << c.what << ": " << o.error;
+        EXPECT_EQ(o.status, c.status) << c.what;
+        EXPECT_EQ(o.failedPoint, c.failedPoint) << c.what;
+        if (!c.error.empty()) {
+            EXPECT_EQ(o.error, c.error) << c.what;
+        }
+        if (!o.hasResult) {
+            EXPECT_EQ(o.log.back(), o.error) << c.what;  // the log ends where it stopped
+        }
     }
 }
 

@@ -138,11 +138,31 @@ TEST_F(IplvWindowTest, ASingleCompressorIsTheSeasonalLayersAndTheCommandLines) {
         // the seasonal layer on the window's inputs and conditions
         const iplv::Outcome again = iplv::Calculate(w.inputs(), w.chillerConditions(), selected->refrigerant);
         EXPECT_DOUBLE_EQ(again.result, o.result);
-        // kelvra-cli on the same chiller
-        const std::string json = Output(std::string(KELVRA_BIN_DIR) + "/kelvra-cli --json iplv -r R410A -a " +
-                                        selected->name + " -e 5 -c 45");
-        EXPECT_EQ(nlohmann::json::parse(json, nullptr, false), nlohmann::json::parse(iplv::OutcomeJson(w.inputs(), o)))
-            << json;
+        // kelvra-cli on the same chiller: one compressor, one circuit of three, two of three
+        const std::string name = selected->name;
+        const struct {
+            std::function<void()> set;
+            std::string models;
+        } chillers[] = {
+            {[] {}, "-a " + name},
+            {[&] {
+                 w.setConfiguration(iplv::Configuration::OneCircuit);
+                 for (const char* box : {"boxModel2", "boxModel3"})
+                     w.findChild<QComboBox*>(box)->setCurrentIndex(w.findChild<QComboBox*>("boxModel1")->currentIndex());
+             },
+             "-a " + name + "," + name + "," + name},
+            {[&] { w.expressTrio(); }, "-a " + name + "," + name + "," + name + " -b " + name + "," + name + "," + name},
+        };
+        for (const auto& chiller : chillers) {
+            chiller.set();
+            w.calculate();
+            ASSERT_TRUE(w.outcome().hasResult) << chiller.models << ": " << w.outcome().error;
+            const std::string json =
+                Output(std::string(KELVRA_BIN_DIR) + "/kelvra-cli --json iplv -r R410A " + chiller.models + " -e 5 -c 45");
+            EXPECT_EQ(nlohmann::json::parse(json, nullptr, false),
+                      nlohmann::json::parse(iplv::OutcomeJson(w.inputs(), w.outcome())))
+                << chiller.models << "\n" << json;
+        }
         // any change clears the result
         w.findChild<QDoubleSpinBox*>("edFanpower")->setValue(10);
         EXPECT_TRUE(w.answerText().isEmpty());
@@ -194,6 +214,41 @@ TEST_F(IplvWindowTest, ExpressTrioWithLoggedCasesTheLogAndTheExport) {
         EXPECT_TRUE(text.contains("Circuit A\tModel 1\t" + model + "\tModel 2\t" + model)) << text.toStdString();
         EXPECT_TRUE(text.contains("\r\nSummary\r\n"));
         EXPECT_TRUE(text.contains("IPLV\t" + QString::fromStdString(DefaultRealText(w.outcome().result))));
+    });
+}
+
+TEST_F(IplvWindowTest, TheInputsFollowEachOther) {
+    Open([&](TfrmIPLV& w) {
+        auto spin = [&w](const char* name) { return w.findChild<QDoubleSpinBox*>(name); };
+        // automatic evaporating temperatures follow the water leaving temperature
+        spin("edWleave")->setValue(10);
+        EXPECT_NEAR(w.inputs().evaporating[0], 8.0, 1e-9);
+        EXPECT_NEAR(spin("edEvap25")->value(), 6.8, 1e-9);
+        // a rooftop unit: the full-load evaporating temperature for all four, typed by hand
+        w.findChild<QComboBox*>("boxChiller")->setCurrentIndex(static_cast<int>(iplv::Chiller::Rooftop));
+        EXPECT_TRUE(spin("edEvap100")->isEnabled());
+        EXPECT_FALSE(spin("edEvap75")->isEnabled());
+        EXPECT_FALSE(spin("edWleave")->isEnabled());
+        spin("edEvap100")->setValue(3);
+        EXPECT_EQ(w.inputs().evaporating, (std::array<double, 4>{3, 3, 3, 3}));
+        // "Minimum Delta T" starts at the full-load difference
+        EXPECT_FALSE(spin("edMinTD")->isEnabled());
+        w.findChild<QComboBox*>("boxFlowtype")->setCurrentIndex(static_cast<int>(iplv::AirFlow::MinimumDeltaT));
+        EXPECT_TRUE(spin("edMinTD")->isEnabled());
+        EXPECT_DOUBLE_EQ(w.inputs().minimumDifference, 45.0 - 35.0);
+        // Express Tandem: two of model 1 in each circuit, the third selectors "None"
+        w.expressTandem();
+        EXPECT_EQ(w.inputs().configuration, iplv::Configuration::TwoCircuits);
+        EXPECT_NE(w.inputs().circuitA[1], nullptr);
+        EXPECT_EQ(w.inputs().circuitA[1], w.inputs().circuitA[0]);
+        EXPECT_EQ(w.inputs().circuitB[1], w.inputs().circuitA[0]);
+        EXPECT_EQ(w.inputs().circuitA[2], nullptr);
+        EXPECT_EQ(w.findChild<QComboBox*>("boxModel7")->currentIndex(), 0);
+        // uneven circuits are told, the result stands
+        w.findChild<QComboBox*>("boxModel6")->setCurrentIndex(0);
+        w.calculate();
+        EXPECT_TRUE(w.outcome().hasResult) << w.outcome().error;
+        EXPECT_EQ(notices, std::vector<std::string>{"Circuit uneven > 75%"});
     });
 }
 
