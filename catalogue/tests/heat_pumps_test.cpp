@@ -103,6 +103,8 @@ TEST_F(ShippedHeatPumps, RatingPointsFollowFromTheCompressor) {
             OperatingConditions c;
             c.sourceInletTemp = p.source;
             c.waterOutletTemp = p.water;
+            // a variable-speed heat pump is rated at the speed its compressor's data hold at
+            if (pump.IsVariableSpeed()) pump.SetSpeed(pump.NominalSpeed());
             const ModelStatus status = pump.EvaluateGuarded(c, mode);
             ASSERT_GE(status, 0);
             ++evaluated;
@@ -125,6 +127,7 @@ TEST_F(ShippedHeatPumps, RatingPointsFollowFromTheCompressor) {
             k.useSGR = false;
             k.liquidTempGiven = false;
             ASSERT_GE(Resolve(k, pump.compressor->refrigerant), 0);
+            if (pump.IsVariableSpeed()) pump.compressor->SetSpeed(pump.NominalSpeed());
             ASSERT_GE(pump.compressor->EvaluateGuarded(k, mode), 0);
             double factorQ = 1.0;
             double factorP = 1.0;
