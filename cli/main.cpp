@@ -14,6 +14,7 @@
 #include "cli_support.hpp"
 #include "commands.hpp"
 #include "iplv_command.hpp"
+#include "scop_command.hpp"
 #include "seasonal_commands.hpp"
 #include "fluid_commands.hpp"
 
@@ -379,8 +380,22 @@ int Run(int argc, char** argv) {
     chiller->add_option("--water-drop", iplvOptions.waterPressureDrop, "Water pressure drop, kPa")->capture_default_str();
     chiller->add_option("--log", iplvOptions.logFile, "Write the calculation's log to this file");
 
-    const std::vector<CLI::App*> commands = {fluids,   sat,    refrigerants, supplies,  families,
-                                             models, evaluate, select,       locations, season, chiller};
+    auto* scopCommand = app.add_subcommand(
+        "scop", "SCOPon of a heat pump by the bin method of EN 14825 over a reference heating season");
+    ScopOptions scopOptions;
+    scopCommand->add_option("--heat-pump", scopOptions.heatPump, "The heat pump, by name")->required();
+    scopCommand->add_option("--climate", scopOptions.climate, "warmer, average or cooler")->capture_default_str();
+    scopCommand->add_option("--application", scopOptions.application, "low, medium, high or very-high (35 to 65 \u00B0C)")
+        ->capture_default_str();
+    scopCommand->add_option("--outlet", scopOptions.outlet, "fixed or variable outlet temperature")->capture_default_str();
+    Optional(scopCommand, "--load", scopOptions.load, "Design load Pdesignh, kW (a variable-speed heat pump: default 10)");
+    Optional(scopCommand, "--bivalent", scopOptions.bivalent,
+             "Bivalent temperature, \u00B0C: the design load from the capacity there (default: the climate's)");
+    scopCommand->add_option("--cycling", scopOptions.cycling, "Cycling coefficient Cc, 0.9 to 1")->capture_default_str();
+    scopCommand->add_option("--log", scopOptions.logFile, "Write the bin table to this tab-separated file");
+
+    const std::vector<CLI::App*> commands = {fluids, sat,      refrigerants, supplies,  families,    models,
+                                             evaluate, select, locations,    season,    chiller, scopCommand};
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -410,6 +425,7 @@ int Run(int argc, char** argv) {
     if (*locations) return ListLocations(global, std::cout, std::cerr);
     if (*season) return SeasonalEfficiency(global, seasonOptions, std::cout, std::cerr);
     if (*chiller) return ChillerRating(global, iplvOptions, std::cout, std::cerr);
+    if (*scopCommand) return HeatPumpScop(global, scopOptions, std::cout, std::cerr);
     return kExitOk;
 }
 

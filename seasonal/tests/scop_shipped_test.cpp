@@ -1,0 +1,90 @@
+// SCOPon of shipped heat pumps -- a fixed-speed one from its bivalent point, a variable-speed one
+// from its design load -- with the log compared against golden files, and the variable-speed heat
+// pump given back its speed and rated at the passed point afterwards.
+// Renewing the golden files (after a deliberate change): KELVRA_WRITE_GOLDEN=1, run once.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "heat_pump.hpp"
+#include "heat_pump_file.hpp"
+#include "scop.hpp"
+#include "season_fixture.hpp"
+#include "units.hpp"
+
+namespace kelvra::seasonal::scop {
+namespace {
+
+THeatPump* ShippedHeatPump(const std::string& name) {
+    TdataStore& store = testing::ShippedStore();
+    if (store.HeatPumps().empty()) store.LoadUserHeatPumps(store.DataFolder() / kDefaultHeatPumpFileName);
+    for (const auto& model : store.HeatPumps())
+        if (model->name == name) return dynamic_cast<THeatPump*>(model.get());
+    return nullptr;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void CompareWithGolden(const std::string& text, const char* name) {
+    const std::filesystem::path golden = std::filesystem::path(KELVRA_SOURCE_DIR) / "seasonal/tests/golden" / name;
+    if (std::getenv("KELVRA_WRITE_GOLDEN") != nullptr) std::ofstream(golden, std::ios::binary) << text;
+    std::istringstream a(text), b(ReadAll(golden));
+    std::string la, lb;
+    for (int line = 1;; ++line) {
+        const bool moreA = static_cast<bool>(std::getline(a, la)), moreB = static_cast<bool>(std::getline(b, lb));
+        if (!moreA && !moreB) break;
+        ASSERT_EQ(la, lb) << name << " line " << line;
+    }
+}
+
+TEST(ShippedScop, AFixedSpeedHeatPumpFromItsBivalentPoint) {
+    THeatPump* pump = ShippedHeatPump("A1-07 R410A");
+    ASSERT_NE(pump, nullptr);
+    ASSERT_FALSE(pump->IsVariableSpeed());
+    Inputs in;  // Average, High (55), fixed outlet, Tbiv 2
+    const auto subject = HeatPumpSubject(*pump, OperatingConditions{});
+    Outcome o = RateRows(in, *subject);
+    ASSERT_TRUE(o.error.empty()) << o.error;
+    RunBins(in, o);
+    ASSERT_TRUE(o.calculated);
+    EXPECT_GT(o.scopOn, 1.0);
+    CompareWithGolden(LogText(in, o, pump->name, LogTexts{"SCOPon", "Outlet Fixed", "Error"}), "scop-a1-07.xls");
+}
+
+TEST(ShippedScop, AVariableSpeedHeatPumpGetsItsSpeedBack) {
+    THeatPump* pump = ShippedHeatPump("AV-10 R410A");
+    ASSERT_NE(pump, nullptr);
+    ASSERT_TRUE(pump->IsVariableSpeed());
+    OperatingConditions passed;
+    passed.sourceInletTemp = 7;
+    passed.waterOutletTemp = 35;
+    pump->SetSpeed(3600);
+    Inputs in;
+    in.application = Application::Low;
+    in.variableOutlet = true;
+    in.load = 12;
+    const auto subject = HeatPumpSubject(*pump, passed);
+    Outcome o = RateRows(in, *subject);
+    ASSERT_TRUE(o.error.empty()) << o.error;
+    EXPECT_FALSE(o.tbivRow);
+    EXPECT_GT(o.rows[0].rating.speed, 0);
+    // the speed and the figures of the passed point are back
+    EXPECT_EQ(pump->Speed(), 3600);
+    const double heating = pump->Result(quantity::HeatingCapacity);
+    pump->EvaluateGuarded(passed, ActivityMode::AirWaterHeatPumps);
+    EXPECT_DOUBLE_EQ(pump->Result(quantity::HeatingCapacity), heating);
+    RunBins(in, o);
+    CompareWithGolden(LogText(in, o, pump->name, LogTexts{"SCOPon", "Outlet Variable", "Error"}), "scop-av-10.xls");
+}
+
+}  // namespace
+}  // namespace kelvra::seasonal::scop
