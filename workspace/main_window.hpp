@@ -311,6 +311,9 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     // The chiller part-load rating window for the selected compressor (compressor modes, S.I. only).
     void mnuIPLVClick();
     bool iplvAvailable() const;
+    // The SCOP window for the selected heat pump (heat-pump modes, S.I. only).
+    void mnuSCOPClick();
+    bool scopAvailable() const;
 
   private:
     void refreshSeasonalTools();

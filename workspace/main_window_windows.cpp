@@ -22,8 +22,10 @@
 #include "main_window.hpp"
 #include <QMessageBox>
 #include "season_window.hpp"
+#include "heat_pump.hpp"
 #include "iplv_window.hpp"
 #include "running_window.hpp"
+#include "scop_window.hpp"
 
 #include "report_frame.hpp"
 #include "preferences_window.hpp"
@@ -82,7 +84,7 @@ void TfrmActivity::buildWindowMenus() {
         {"mnuSeasonal", Text("mnuSeasonal", "Seasonal Efficiency...")},
         {"mnuRunCost", Text("mnuRunCost", "Annual Running Cost...")},
         {"mnuIPLV", Text("mnuIPLV", "IPLV/ESEER Calculation...")},
-        {"mnuSCOP", Text("mnuSCOP", "SCOP...")},
+        {"mnuSCOP", Text("mnuSCOP", "SCOP calculation...")},
         {"mnuPack", Text("mnuPack", "Pack Selection...")},
         {"mnuNetwork", Text("mnuNetwork", "Network Condensing Units...")},
         {"mnuComponents", Text("mnuComponents", "Circuit Components...")},
@@ -100,6 +102,8 @@ void TfrmActivity::buildWindowMenus() {
         if (action != nullptr) connect(action, &QAction::triggered, this, &TfrmActivity::mnuRunningCostClick);
     if (QAction* iplvAction = tools->findChild<QAction*>("mnuIPLV"))
         connect(iplvAction, &QAction::triggered, this, &TfrmActivity::mnuIPLVClick);
+    if (QAction* scopAction = tools->findChild<QAction*>("mnuSCOP"))
+        connect(scopAction, &QAction::triggered, this, &TfrmActivity::mnuSCOPClick);
 
     QMenu* online = menuBar()->addMenu(Q(Text("mnuOnLine", "O&n-Line")));
     online->setObjectName("mnuOnLine");
@@ -305,6 +309,29 @@ void TfrmActivity::refreshSeasonalTools() {
     for (QAction* action : {seasonalAction, runCostAction})
         if (action != nullptr) action->setEnabled(runningCostAvailable());
     if (QAction* iplvAction = findChild<QAction*>("mnuIPLV")) iplvAction->setEnabled(iplvAvailable());
+    if (QAction* scopAction = findChild<QAction*>("mnuSCOP")) scopAction->setEnabled(scopAvailable());
+}
+
+bool TfrmActivity::scopAvailable() const {
+    if (!driver_ || driver_->unitSystem() != UnitSystem::SI) return false;
+    const ActivityMode mode = driver_->activityMode();
+    return (mode == ActivityMode::BrineWaterHeatPumps || mode == ActivityMode::AirWaterHeatPumps) &&
+           dynamic_cast<THeatPump*>(driver_->selectedModel()) != nullptr;
+}
+
+void TfrmActivity::mnuSCOPClick() {
+    if (!scopAvailable()) return;
+    SelectionDriver& driver = *driver_;
+    auto& pump = dynamic_cast<THeatPump&>(*driver.selectedModel());
+    // a window of its own for each opening, released on close; the log goes beside the settings
+    TfrmHPscop window(this, pump, driver.conditions(), Q(folders_.user.string()));
+    window.setProblemNotice([this](const QString& text) {
+        QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+        runDialog(box);
+    });
+    runDialog(window);
+    // the rows rated the heat pump at other points
+    driver.recompute();
 }
 
 bool TfrmActivity::iplvAvailable() const {

@@ -733,7 +733,8 @@ TEST_F(AroundWindowsTest, ToolsOfLaterVersionsAreListedButCannotBeChosen) {
     window->setActivityMode(ActivityMode::CondensingUnits);
     EXPECT_FALSE(iplv->isEnabled());
     window->setActivityMode(ActivityMode::Compressors);
-    for (const char* name : {"mnuSCOP", "mnuPack",
+    EXPECT_FALSE(window->findChild<QAction*>("mnuSCOP")->isEnabled());  // heat pumps only
+    for (const char* name : {"mnuPack",
                              "mnuNetwork", "mnuComponents", "mnuCustomFamilies", "mnuPolyExport"}) {
         auto* action = window->findChild<QAction*>(name);
         ASSERT_NE(action, nullptr) << name;
