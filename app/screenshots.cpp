@@ -9,6 +9,8 @@
 // selection driver exactly as the inputs would set it, a result tab is shown and the window (or a
 // window it opened) is grabbed to "<name>.png".
 
+#include <QComboBox>
+#include <QRadioButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -38,9 +40,11 @@
 #include <QCheckBox>
 #include "locations.hpp"
 #include "season_window.hpp"
+#include "heat_pump.hpp"
 #include "iplv_window.hpp"
 #include "output_folder.hpp"
 #include "running_window.hpp"
+#include "scop_window.hpp"
 #include "refrigerant.hpp"
 #include "startup_choices.hpp"
 #include "workspace_folders.hpp"
@@ -105,6 +109,31 @@ kelvra::TfrmIPLV* ChillerWindow(TfrmActivity& window) {
     chiller->show();
     Settle();
     return chiller;
+}
+
+// The SCOP window of an air/water heat pump of R410A, its log in a folder of its own.
+kelvra::TfrmHPscop* ScopWindow(TfrmActivity& window, const std::string& name) {
+    kelvra::SelectionDriver& driver = *window.driver();
+    window.setActivityMode(kelvra::ActivityMode::AirWaterHeatPumps);
+    if (kelvra::Trefrigerant* r = driver.store().FindRefrigerantByName("R410A")) window.selectRefrigerant(r);
+    if (const kelvra::TFamily* f = driver.store().FindFamily(73, 'P'))
+        driver.tickFamily(const_cast<kelvra::TFamily&>(*f), true);
+    kelvra::OperatingConditions conditions = driver.conditions();
+    conditions.capacity = 12;
+    driver.applyConditions(conditions);
+    Settle();
+    kelvra::THeatPump* pump = nullptr;
+    for (kelvra::TCModel* m : driver.candidates())
+        if (m->name == name) pump = dynamic_cast<kelvra::THeatPump*>(m);
+    if (pump == nullptr) return nullptr;
+    driver.pickModel(pump);
+    Settle();
+    static QTemporaryDir folder;
+    auto* w = new kelvra::TfrmHPscop(&window, *pump, driver.conditions(), folder.path());
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    Settle();
+    return w;
 }
 
 struct Shot {
@@ -400,6 +429,24 @@ std::vector<Shot> Shots() {
                          chiller->calculate();
                          Settle();
                          return chiller;
+                     }});
+    // the SCOP window of a fixed-speed and of the variable-speed air/water heat pump, calculated
+    shots.push_back({"scop", [](TfrmActivity& window) -> QWidget* {
+                         kelvra::TfrmHPscop* w = ScopWindow(window, "A1-07 R410A");
+                         if (w == nullptr) return nullptr;
+                         w->findChild<QComboBox*>("boxCond")->setCurrentIndex(1);  // Medium (45)
+                         w->calculate();
+                         Settle();
+                         return w;
+                     }});
+    shots.push_back({"scop-variable-speed", [](TfrmActivity& window) -> QWidget* {
+                         kelvra::TfrmHPscop* w = ScopWindow(window, "AV-10 R410A");
+                         if (w == nullptr) return nullptr;
+                         w->findChild<QComboBox*>("boxCond")->setCurrentIndex(1);  // Medium (45)
+                         w->findChild<QRadioButton*>("radVariable")->setChecked(true);
+                         w->calculate();
+                         Settle();
+                         return w;
                      }});
     // Further pictures are added here, one entry each.
     return shots;

@@ -152,10 +152,13 @@ struct Rater {
     }
 
     // The operating limit: the coldest whole degree down to -29 degC still inside the envelope
-    // along the cold climate's outlet line; none when no tested point is inside.
+    // along the outlet line the rows are rated on; none when no tested point is inside. (Searched
+    // along the cold climate's line instead, a variable outlet of a milder climate asks warmer water
+    // at TOL than the search tried, so the heat pump could not run at its own limit and the row
+    // counted as nothing.)
     std::optional<double> Tol() const {
         const auto inside = [this](double t) {
-            const double outlet = OutletTemperature(in.application, in.variableOutlet, kCooler, t);
+            const double outlet = Outlet(t);
             return subject.EnvelopeCode(outlet, t) == 0;
         };
         double t = 15;

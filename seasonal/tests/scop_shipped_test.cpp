@@ -69,7 +69,7 @@ TEST(ShippedScop, AVariableSpeedHeatPumpGetsItsSpeedBack) {
     passed.waterOutletTemp = 35;
     pump->SetSpeed(3600);
     Inputs in;
-    in.application = Application::Low;
+    in.application = Application::Medium;
     in.variableOutlet = true;
     in.load = 12;
     const auto subject = HeatPumpSubject(*pump, passed);

@@ -1,0 +1,65 @@
+// One full SCOP of a shipped air/water heat pump -- the rated rows, the search for the operating
+// limit and the 46 bins of the average season -- fixed speed (Tbiv from its bivalent point) and
+// variable speed (a speed search at each row). The SCOP window repeats the rows on every input.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "data_store.hpp"
+#include "heat_pump.hpp"
+#include "heat_pump_file.hpp"
+#include "property_library.hpp"
+#include "scop.hpp"
+
+namespace {
+
+using namespace kelvra;
+namespace scop = seasonal::scop;
+
+TdataStore& Store() {
+    static const LoadedPropertyLibraries libraries = LoadPropertyLibraries();
+    static TdataStore* store = [] {
+        auto* s = new TdataStore(DatabaseSources{std::filesystem::path(InstallationFolder()) / "data", nullptr});
+        s->LoadUserHeatPumps(s->DataFolder() / kDefaultHeatPumpFileName);
+        return s;
+    }();
+    (void)libraries;
+    return *store;
+}
+
+void Scop(benchmark::State& state, const char* name, scop::Application application, bool variableOutlet) {
+    THeatPump* pump = nullptr;
+    for (const auto& m : Store().HeatPumps())
+        if (m->name == name) pump = dynamic_cast<THeatPump*>(m.get());
+    if (pump == nullptr) {
+        state.SkipWithError("heat pump not in the shipped database");
+        return;
+    }
+    if (pump->IsVariableSpeed()) pump->SetSpeed(pump->NominalSpeed());
+    scop::Inputs in;
+    in.application = application;
+    in.variableOutlet = variableOutlet;
+    in.load = 12;
+    const auto subject = scop::HeatPumpSubject(*pump, OperatingConditions{});
+    double result = 0;
+    for (auto _ : state) {
+        scop::Outcome o = scop::RateRows(in, *subject);
+        scop::RunBins(in, o);
+        if (!o.calculated) {
+            state.SkipWithError(o.error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(o);
+        result = o.scopOn;
+    }
+    state.counters["SCOPon"] = result;
+}
+
+void FixedSpeed(benchmark::State& state) { Scop(state, "A1-07 R410A", scop::Application::Medium, false); }
+void VariableSpeed(benchmark::State& state) { Scop(state, "AV-10 R410A", scop::Application::Medium, true); }
+
+}  // namespace
+
+BENCHMARK(FixedSpeed)->Unit(benchmark::kMillisecond);
+BENCHMARK(VariableSpeed)->Unit(benchmark::kMillisecond);
