@@ -36,11 +36,11 @@ double PartLoadRatio(double t, double design) { return (t - 16.0) / (design - 16
 
 }  // namespace
 
-double OutletTemperature(Application application, bool variable, int climate, double t) {
+double OutletTemperature(Application application, bool variable, int climate, double t, bool ratedPoint) {
     const auto a = static_cast<std::size_t>(application);
     if (!variable) return kFixedOutlet[a];
     const double* table = kVariable[a][climate];
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; ratedPoint && k < 4; ++k)
         if (t == kRatedTemps[static_cast<std::size_t>(k)] && table[k] > 0) return table[k];
     // Between the rated points the outlet follows the line through A and B. The warmer season has
     // no A point: its line runs through B and C, the two points it is rated at nearest the cold.
@@ -103,8 +103,8 @@ std::unique_ptr<Subject> HeatPumpSubject(THeatPump& pump, const OperatingConditi
 
 std::array<std::string, 10> Row::Cells(bool variableSpeed) const {
     std::array<std::string, 10> c;
-    c[0] = plr > 1 ? Text("strNA", "N/A") : fmt::format("{:.0f}", std::round(plr * 100));
-    c[1] = fmt::format("{:.0f}", std::round(source));
+    c[0] = plr > 1 ? Text("strNA", "N/A") : fmt::format("{}", std::lround(plr * 100));
+    c[1] = fmt::format("{}", std::lround(source));
     c[2] = fmt::format("{:.0f}", outlet);
     c[3] = fmt::format("{:.2f}", load);
     if (!Rated()) {
@@ -129,18 +129,26 @@ struct Rater {
     Subject& subject;
     const Climate& climate;
 
-    double Outlet(double t) const { return OutletTemperature(in.application, in.variableOutlet, in.climate, t); }
+    double Outlet(double t, bool ratedPoint = false) const {
+        return OutletTemperature(in.application, in.variableOutlet, in.climate, t, ratedPoint);
+    }
     double Source(double t) const { return subject.AirSource() ? t : 0.0; }
 
-    Row RateRow(const std::string& title, double t, double designLoad) {
+    Row RateRow(const std::string& title, double t, double designLoad, bool ratedPoint = false) {
         Row r;
         r.title = title;
         r.outdoor = t;
         r.plr = PartLoadRatio(t, climate.designTemp);
         r.load = designLoad * r.plr;
         r.source = Source(t);
-        r.outlet = Outlet(t);
+        r.outlet = Outlet(t, ratedPoint);
         r.cc = in.cycling;
+        // the warmer season has no A point of its own to give a variable outlet: not rated there
+        if (ratedPoint && t == kRatedTemps[0] && in.variableOutlet && in.climate == kWarmer) {
+            r.outlet = 0;
+            r.rating.status = model_status::OutsideEnvelope;
+            return r;
+        }
         r.rating = subject.Rate(r.source, r.outlet, r.load);
         if (!r.Rated()) return r;  // counts as 0
         if (r.load > 0) {
@@ -228,7 +236,7 @@ Outcome RateRows(const Inputs& in, Subject& subject) {
     const char* names[] = {"A", "B", "C", "D"};
     for (int k = 0; k < 4; ++k) {
         const double t = kRatedTemps[static_cast<std::size_t>(k)];
-        o.rows.push_back(rater.RateRow(fmt::format("{}  {}", names[k], t), t, o.designLoad));
+        o.rows.push_back(rater.RateRow(fmt::format("{}  {}", names[k], t), t, o.designLoad, true));
     }
     // the operating limit: without one there is nothing to rate below the rated points
     const std::optional<double> tol = rater.Tol();
@@ -282,8 +290,11 @@ double Interpolate(const Outcome& o, double t, Value v) {
         lo = rated[k - 1].t < tol.t ? tol : rated[k - 1];
         hi = rated[k];
     } else {
-        // beyond D: along C-D, or towards a bivalent point above D and along D-Tbiv beyond it
+        // beyond D: along C-D, or towards a bivalent point above D and along D-Tbiv beyond it; a
+        // bivalent point between C and D takes C's place
         if (withTbiv && tbiv.t > rated[3].t) return Line(rated[3].t, rated[3].v, tbiv.t, tbiv.v, t);
+        if (withTbiv && tbiv.t > rated[2].t && tbiv.t < rated[3].t)
+            return Line(tbiv.t, tbiv.v, rated[3].t, rated[3].v, t);
         return Line(rated[2].t, rated[2].v, rated[3].t, rated[3].v, t);
     }
     // a bivalent point between the two takes the place of the far one
@@ -296,8 +307,10 @@ double Interpolate(const Outcome& o, double t, Value v) {
 
 }  // namespace
 
-double InterpolatedCap(const Outcome& o, double t) { return Interpolate(o, t, Value::Cap); }
-double InterpolatedCop(const Outcome& o, double t) { return Interpolate(o, t, Value::Cop); }
+// An extrapolation beyond the rated points can run below nothing: neither a capacity nor a COP
+// is ever negative.
+double InterpolatedCap(const Outcome& o, double t) { return std::max(Interpolate(o, t, Value::Cap), 0.0); }
+double InterpolatedCop(const Outcome& o, double t) { return std::max(Interpolate(o, t, Value::Cop), 0.0); }
 
 void RunBins(const Inputs& in, Outcome& o, const std::array<int, kSeasonBins>* hours) {
     o.bins.clear();

@@ -51,9 +51,10 @@ inline constexpr std::array<double, 4> kFixedOutlet = {35, 45, 55, 65};
 inline constexpr std::array<double, 4> kRatedTemps = {-7, 2, 7, 12};  // A, B, C, D
 
 // The water outlet temperature at outdoor temperature `t`: fixed by application, or the variable
-// outlet of the climate -- the table's value at A to D, else the line through A and B (Warmer,
-// which has no A: the line through B and C) rounded to a whole degree, a half to the even one.
-double OutletTemperature(Application application, bool variable, int climate, double t);
+// outlet of the climate -- the table's value at the rated points A to D (`ratedPoint`), else the
+// line through A and B (Warmer, which has no A: the line through B and C) rounded to a whole
+// degree, a half to the even one.
+double OutletTemperature(Application application, bool variable, int climate, double t, bool ratedPoint = false);
 
 // What the calculation asks of a heat pump; the shipped ones answer through HeatPumpSubject, tests
 // through a stand-in.

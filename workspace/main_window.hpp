@@ -298,6 +298,9 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     // kept while the program runs)
     std::unique_ptr<seasonal::Locations> locations_;
     class TfrmRunning* runningWindow_ = nullptr;
+    // the heat pumps' seasonal efficiency: input and results windows, kept for the whole run
+    class TfrmPumpCost* pumpInput_ = nullptr;
+    class TfrmPumpEffy* pumpResults_ = nullptr;
     QLabel* lblRange_ = nullptr;
     QComboBox* boxRange_ = nullptr;
 
@@ -314,6 +317,10 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     // The SCOP window for the selected heat pump (heat-pump modes, S.I. only).
     void mnuSCOPClick();
     bool scopAvailable() const;
+    // Seasonal Efficiency: the heat pumps' own (modes 7 and 8), else the running cost.
+    void mnuSeasonalClick();
+    void mnuPumpSeasonalClick();
+    class TfrmPumpCost* pumpInput() const { return pumpInput_; }
 
   private:
     void refreshSeasonalTools();

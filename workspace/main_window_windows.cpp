@@ -25,6 +25,7 @@
 #include "heat_pump.hpp"
 #include "iplv_window.hpp"
 #include "running_window.hpp"
+#include "pump_seasonal_window.hpp"
 #include "scop_window.hpp"
 
 #include "report_frame.hpp"
@@ -98,8 +99,8 @@ void TfrmActivity::buildWindowMenus() {
     // the seasonal efficiency and the running cost are one window
     QAction* seasonalAction = tools->findChild<QAction*>("mnuSeasonal");
     QAction* runCostAction = tools->findChild<QAction*>("mnuRunCost");
-    for (QAction* action : {seasonalAction, runCostAction})
-        if (action != nullptr) connect(action, &QAction::triggered, this, &TfrmActivity::mnuRunningCostClick);
+    if (seasonalAction != nullptr) connect(seasonalAction, &QAction::triggered, this, &TfrmActivity::mnuSeasonalClick);
+    if (runCostAction != nullptr) connect(runCostAction, &QAction::triggered, this, &TfrmActivity::mnuRunningCostClick);
     if (QAction* iplvAction = tools->findChild<QAction*>("mnuIPLV"))
         connect(iplvAction, &QAction::triggered, this, &TfrmActivity::mnuIPLVClick);
     if (QAction* scopAction = tools->findChild<QAction*>("mnuSCOP"))
@@ -306,10 +307,35 @@ bool TfrmActivity::runningCostAvailable() const {
 void TfrmActivity::refreshSeasonalTools() {
     QAction* seasonalAction = findChild<QAction*>("mnuSeasonal");
     QAction* runCostAction = findChild<QAction*>("mnuRunCost");
-    for (QAction* action : {seasonalAction, runCostAction})
-        if (action != nullptr) action->setEnabled(runningCostAvailable());
+    if (seasonalAction != nullptr) seasonalAction->setEnabled(runningCostAvailable() || scopAvailable());
+    if (runCostAction != nullptr) runCostAction->setEnabled(runningCostAvailable());
     if (QAction* iplvAction = findChild<QAction*>("mnuIPLV")) iplvAction->setEnabled(iplvAvailable());
     if (QAction* scopAction = findChild<QAction*>("mnuSCOP")) scopAction->setEnabled(scopAvailable());
+}
+
+void TfrmActivity::mnuSeasonalClick() {
+    // the heat pumps have a seasonal calculation of their own
+    if (scopAvailable()) return mnuPumpSeasonalClick();
+    mnuRunningCostClick();
+}
+
+void TfrmActivity::mnuPumpSeasonalClick() {
+    if (!scopAvailable()) return;
+    SelectionDriver& driver = *driver_;
+    if (!locations_) locations_ = std::make_unique<seasonal::Locations>(seasonal::LoadLocations(driver.store().DataFolder()));
+    // both windows are made once and kept, the inputs with them
+    if (pumpResults_ == nullptr) {
+        pumpResults_ = new TfrmPumpEffy(this, &outputFolder_, store_ ? store_->VersionLabel() : std::string());
+        pumpResults_->setProblemNotice([this](const QString& text) {
+            QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+            runDialog(box);
+        });
+        pumpInput_ = new TfrmPumpCost(this, *locations_, pumpResults_);
+    }
+    pumpInput_->open(dynamic_cast<THeatPump*>(driver.selectedModel()));
+    runDialog(*pumpInput_);
+    // the bins rated the heat pump at other points
+    driver.recompute();
 }
 
 bool TfrmActivity::scopAvailable() const {

@@ -37,27 +37,32 @@ TEST(ScopOutlet, FixedVariableAndRoundedHalfToEven) {
         Application application;
         bool variable;
         int climate;
-        double t, outlet;
+        double t;
+        bool ratedPoint;
+        double outlet;
     } cases[] = {
-        {Application::High, false, kCooler, 3, 55},
-        {Application::VeryHigh, false, kWarmer, -20, 65},
-        {Application::High, true, kAverage, -7, 52},    // the table at A ...
-        {Application::Medium, true, kCooler, 12, 26},   // ... and at D
-        {Application::Low, true, kWarmer, 2, 35},
-        {Application::High, true, kAverage, -10, 55},   // 52 + 3/9 x 10 = 55.33
-        {Application::Low, true, kAverage, -10.375, 36},  // 34 + 0.375 x 4 = 35.5: to the even 36
-        {Application::High, true, kAverage, -9.25, 54},   // 52 + 0.25 x 10 = 54.5: to the even 54
-        {Application::High, true, kWarmer, 4.5, 50},      // the B-C line: 55 - 2.5 / 5 x 9 = 50.5
+        {Application::High, false, kCooler, 3, false, 55},
+        {Application::VeryHigh, false, kWarmer, -20, false, 65},
+        {Application::High, true, kAverage, -7, true, 52},    // the table at A ...
+        {Application::Medium, true, kCooler, 12, true, 26},   // ... and at D
+        {Application::Low, true, kWarmer, 2, true, 35},
+        // a TOL or Tbiv row at a rated temperature follows the line: 52 - 19/9 x 10 = 30.9; 44 - 14/9 x 7 = 33.1
+        {Application::High, true, kAverage, 12, false, 31},
+        {Application::High, true, kCooler, 7, false, 33},
+        {Application::High, true, kAverage, -10, false, 55},     // 52 + 3/9 x 10 = 55.33
+        {Application::Low, true, kAverage, -10.375, false, 36},  // 34 + 0.375 x 4 = 35.5: to the even 36
+        {Application::High, true, kAverage, -9.25, false, 54},   // 52 + 0.25 x 10 = 54.5: to the even 54
+        {Application::High, true, kWarmer, 4.5, false, 50},      // the B-C line: 55 - 2.5 / 5 x 9 = 50.5
     };
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(OutletTemperature(c.application, c.variable, c.climate, c.t), c.outlet) << c.t;
+        EXPECT_DOUBLE_EQ(OutletTemperature(c.application, c.variable, c.climate, c.t, c.ratedPoint), c.outlet) << c.t;
 }
 
 // A heat pump whose capacity and COP the test sets, with an envelope open at or above `lowest`.
 class StubPump : public Subject {
   public:
     bool variable = false, air = true;
-    double lowest = -12;
+    double lowest = -12, highest = 100;
     std::function<Rating(double source, double water, double load)> rating = [](double source, double, double) {
         Rating r;
         r.capacity = 18;
@@ -71,7 +76,7 @@ class StubPump : public Subject {
     bool VariableSpeed() const override { return variable; }
     bool AirSource() const override { return air; }
     std::string Name() const override { return "stub"; }
-    int EnvelopeCode(double, double outdoor) const override { return outdoor >= lowest ? 0 : 3; }
+    int EnvelopeCode(double, double outdoor) const override { return outdoor >= lowest && outdoor <= highest ? 0 : 3; }
     Rating Rate(double source, double water, double load) override {
         loads.push_back(load);
         return rating(source, water, load);
@@ -128,6 +133,7 @@ TEST(ScopRows, TheDesignLoadFromTheBivalentPoint) {
     o = RateRows(in, pump);
     EXPECT_FALSE(o.error.empty());
     EXPECT_TRUE(o.rows.empty());
+    EXPECT_EQ(pump.finished, 2);  // given back after the failure too
     pump.rating = [](double, double, double) { return Rating{0, 8, 3, 8 / 3.0, 0}; };
     in.bivalent = 16;
     o = RateRows(in, pump);
@@ -143,12 +149,17 @@ TEST(ScopRows, TheOperatingLimit) {
         double lowest;
         bool found;
         double tol;
-    } cases[] = {{-29, true, -29},    // still inside at -29: -30 itself is never tried
+        double highest = 100;
+    } cases[] = {{-29, true, -29},    // still inside at -29 ...
+                 {-40, true, -29},    // ... and further: -30 itself is never tried
                  {-12, true, -12},
-                 {-3.5, true, -3},     // coarse steps 15, 10, 5, 0 then whole degrees down
-                 {20, false, 0}};      // no point inside
+                 {-3.5, true, -3},    // coarse steps 15, 10, 5, 0 then whole degrees down
+                 {-29, false, 0, -27},  // open only at -29 .. -27: the 5 K steps never land there
+                 {20, false, 0}};     // no point inside
     for (const auto& c : cases) {
         pump.lowest = c.lowest;
+        pump.highest = c.highest;
+        pump.finished = 0;
         const Outcome o = RateRows(in, pump);
         if (c.found) {
             EXPECT_TRUE(o.error.empty()) << c.lowest;
@@ -157,6 +168,7 @@ TEST(ScopRows, TheOperatingLimit) {
             EXPECT_EQ(o.error, "Bad TOL");
             EXPECT_LE(o.rows.size(), 4u);  // no TOL row, nothing rated from it
         }
+        EXPECT_EQ(pump.finished, 1) << c.lowest;  // a variable speed given back in every case
     }
 }
 
@@ -194,6 +206,52 @@ TEST(ScopRows, BinCopAndTheCrCap) {
         ASSERT_TRUE(o.error.empty());
         EXPECT_NEAR(o.rows[2].binCop, c.binCop, 5e-5) << c.load;
     }
+}
+
+TEST(ScopRows, TheBivalentPointFromTheLoadAlongEachBranch) {
+    // the average season's loads for a design load of 26 kW: A 23, B 14, C 9, D 4 kW; the capacity
+    // at each rated point is the test's, -1 elsewhere (TOL and Tbiv rows)
+    const struct {
+        std::array<double, 4> capacity;
+        double tbiv;
+        const char* why;
+    } cases[] = {
+        {{18, 18, 18, 18}, -2, "between A (d 5) and B (d -4): -7 + 5/9 x 9"},
+        {{3, 3, 3, 3}, 13, "short even at D (d 6 at C, 1 at D): along C-D, 7 + 6/5 x 5"},
+        {{30, 30, 30, 30}, -14, "enough at A already (d -7 at A, -16 at B): below A along A-B, -7 - 7/9 x 9"},
+        {{23, 10, 10, 10}, -7, "no gap at A"},
+        {{20, 12, 9, 2}, 7, "no gap at C"},
+        {{20, 12, 8, 5}, 9.5, "between C (d 1) and D (d -1)"},
+    };
+    for (const auto& c : cases) {
+        StubPump pump;
+        pump.rating = [&c](double source, double, double) {
+            for (std::size_t k = 0; k < 4; ++k)
+                if (source == kRatedTemps[k]) return Rating{0, c.capacity[k], 3, c.capacity[k] / 3, 0};
+            return Rating{0, 10, 3, 10 / 3.0, 0};
+        };
+        pump.lowest = -20;
+        Inputs in;
+        in.bivalentMode = false;
+        in.load = 26;
+        const Outcome o = RateRows(in, pump);
+        ASSERT_TRUE(o.error.empty()) << c.why;
+        EXPECT_NEAR(o.tbiv, c.tbiv, 1e-9) << c.why;
+    }
+}
+
+TEST(ScopRows, TheWarmerSeasonHasNoAPointForAVariableOutlet) {
+    StubPump pump;
+    Inputs in;
+    in.climate = kWarmer;
+    in.variableOutlet = true;
+    in.bivalentMode = false;
+    const Outcome o = RateRows(in, pump);
+    ASSERT_TRUE(o.error.empty());
+    EXPECT_FALSE(o.rows[0].Rated());
+    EXPECT_EQ(o.rows[0].Cells(false)[4], "0*");
+    EXPECT_TRUE(o.rows[1].Rated());
+    EXPECT_DOUBLE_EQ(o.rows[1].outlet, 55);  // B of High (55)
 }
 
 // Rows set by hand: TOL -12, A..D at -7, 2, 7, 12, Tbiv; values v.
@@ -238,6 +296,16 @@ TEST(ScopInterpolation, EveryBranch) {
     };
     for (const auto& c : cases) EXPECT_NEAR(InterpolatedCop(o, c.t), c.v, 5e-6) << c.why;
 
+    // a bivalent point between TOL and A takes A's place below it and TOL's above it
+    const Outcome cold = HandRows(-12, {3.0, 4, 5, 6}, 2.0, std::pair{-10.0, 2.6});
+    EXPECT_NEAR(InterpolatedCop(cold, -11), 2.3, 1e-12);   // TOL to Tbiv
+    EXPECT_NEAR(InterpolatedCop(cold, -8.5), 2.8, 1e-12);  // Tbiv to A
+    // a bivalent point between C and D takes C's place beyond D: (9, 7) to D (12, 6), at 15: 5
+    const Outcome mild = HandRows(-12, {1, 4, 5, 6}, 0.5, std::pair{9.0, 7.0});
+    EXPECT_NEAR(InterpolatedCap(mild, 15), 5.0, 1e-12);
+    // an extrapolation below nothing is nothing: C 5, D 1 at 15 would be -1.4
+    const Outcome falling = HandRows(-12, {1, 4, 5, 1}, 0.5, std::nullopt);
+    EXPECT_DOUBLE_EQ(InterpolatedCap(falling, 15), 0);
     // a TOL above A takes A's place between A and B: TOL 0 (value 2), B 4: at 1, 3
     const Outcome high = HandRows(0, {1, 4, 5, 6}, 2, std::nullopt);
     EXPECT_NEAR(InterpolatedCap(high, 1), 3.0, 1e-12);

@@ -149,6 +149,16 @@ TEST_F(ScopWindowTest, AVariableSpeedHeatPumpTakesItsDesignLoadAndGetsItsSpeedBa
         EXPECT_EQ(w.findChild<QTableWidget*>("theGrid")->rowCount(), 5);
         EXPECT_NE(w.findChild<QTableWidget*>("theGrid")->item(1, 5)->text().indexOf(" Hz"), -1);
         EXPECT_EQ(pump->Speed(), speed);
+        // kelvra-cli on the same heat pump, load and outlet
+        w.findChild<QComboBox*>("boxCond")->setCurrentIndex(static_cast<int>(scop::Application::Medium));
+        w.findChild<QRadioButton*>("radVariable")->setChecked(true);
+        ASSERT_TRUE(w.calculate());
+        const std::string json =
+            Output(std::string(KELVRA_BIN_DIR) + "/kelvra-cli --json scop --heat-pump 'AV-10 R410A' --load " +
+                   fmt::format("{}", w.inputs().load) + " --application medium --outlet variable");
+        EXPECT_EQ(nlohmann::json::parse(json, nullptr, false),
+                  nlohmann::json::parse(scop::OutcomeJson(w.inputs(), w.outcome(), pump->name, true)))
+            << json;
     });
     EXPECT_EQ(pump->Speed(), speed);
 }
