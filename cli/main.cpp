@@ -14,6 +14,7 @@
 #include "cli_support.hpp"
 #include "commands.hpp"
 #include "iplv_command.hpp"
+#include "hp_seasonal_command.hpp"
 #include "scop_command.hpp"
 #include "seasonal_commands.hpp"
 #include "fluid_commands.hpp"
@@ -394,8 +395,32 @@ int Run(int argc, char** argv) {
     scopCommand->add_option("--cycling", scopOptions.cycling, "Cycling coefficient Cc, 0.9 to 1")->capture_default_str();
     scopCommand->add_option("--log", scopOptions.logFile, "Write the bin table to this tab-separated file");
 
-    const std::vector<CLI::App*> commands = {fluids, sat,      refrigerants, supplies,  families,    models,
-                                             evaluate, select, locations,    season,    chiller, scopCommand};
+    auto* pumpSeason = app.add_subcommand(
+        "hp-seasonal",
+        "A heat pump's seasonal figure over a climate location's bins, heating and hot water (not the EN 14825 SCOP)");
+    HpSeasonalOptions pumpOptions;
+    kelvra::seasonal::hp::Inputs& pin = pumpOptions.inputs;
+    pumpSeason->add_option("--heat-pump", pumpOptions.heatPump, "The heat pump, by name")->required();
+    pumpSeason->add_option("-l,--location", pumpOptions.location, "Climate location (default: the first; see locations)");
+    pumpSeason->add_option("--demand", pin.demand, "Design heat load of the building, kW")->capture_default_str();
+    pumpSeason->add_option("--at-ambient", pin.atAmbient, "Outdoor temperature of the design heat load, \u00B0C")
+        ->capture_default_str();
+    pumpSeason->add_option("--max-ambient", pin.maxAmbient, "No space heating at or above this, \u00B0C")->capture_default_str();
+    pumpSeason->add_option("--indoor", pin.indoor, "Indoor temperature, \u00B0C")->capture_default_str();
+    pumpSeason->add_flag("--compensated", pin.compensated, "Compensated outlet control (default: constant)");
+    pumpSeason->add_option("--water-outlet", pin.heatWater, "Heating water outlet at the design ambient, \u00B0C")
+        ->capture_default_str();
+    pumpSeason->add_option("--design-ambient", pin.designAmbient, "Outdoor temperature of that outlet, \u00B0C")
+        ->capture_default_str();
+    pumpSeason->add_option("--min-outlet", pin.minFlow, "Lowest compensated outlet, \u00B0C")->capture_default_str();
+    pumpSeason->add_option("--reduction", pin.reduction, "Compensation, K of outlet per K outdoors")->capture_default_str();
+    pumpSeason->add_option("--dhw-load", pin.dhwLoad, "Domestic hot water load, kW (0: none)")->capture_default_str();
+    pumpSeason->add_option("--dhw-outlet", pin.dhwOutlet, "Hot water outlet, \u00B0C")->capture_default_str();
+    pumpSeason->add_option("--brine-return", pin.brineReturn, "Source of a brine/water heat pump, \u00B0C")
+        ->capture_default_str();
+
+    const std::vector<CLI::App*> commands = {fluids, sat,      refrigerants, supplies, families, models,     evaluate,
+                                             select, locations, season,      chiller,  scopCommand, pumpSeason};
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -426,6 +451,7 @@ int Run(int argc, char** argv) {
     if (*season) return SeasonalEfficiency(global, seasonOptions, std::cout, std::cerr);
     if (*chiller) return ChillerRating(global, iplvOptions, std::cout, std::cerr);
     if (*scopCommand) return HeatPumpScop(global, scopOptions, std::cout, std::cerr);
+    if (*pumpSeason) return HeatPumpSeasonal(global, pumpOptions, std::cout, std::cerr);
     return kExitOk;
 }
 

@@ -396,7 +396,7 @@ void TfrmPumpCost::build() {
     auto* calculate = new QPushButton(T("btnCalculate", "Calculate"), this);
     calculate->setObjectName("btnDetails");
     calculate->setDefault(true);
-    auto* reset = new QPushButton(T("btnReset", "Reset Defaults"), this);
+    auto* reset = new QPushButton(T("btnResetDefaults", "Reset Defaults"), this);
     reset->setObjectName("btnReset");
     auto* close = new QPushButton(T("btnClose", "Close"), this);
     buttons->addWidget(calculate);
