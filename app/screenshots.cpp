@@ -44,6 +44,7 @@
 #include "iplv_window.hpp"
 #include "output_folder.hpp"
 #include "running_window.hpp"
+#include "pump_seasonal_window.hpp"
 #include "scop_window.hpp"
 #include "refrigerant.hpp"
 #include "startup_choices.hpp"
@@ -134,6 +135,35 @@ kelvra::TfrmHPscop* ScopWindow(TfrmActivity& window, const std::string& name) {
     w->show();
     Settle();
     return w;
+}
+
+// The heat pump seasonal windows for an R290 air/water heat pump in Sacramento, compensated outlet.
+kelvra::TfrmPumpCost* PumpSeasonalWindows(TfrmActivity& window) {
+    kelvra::SelectionDriver& driver = *window.driver();
+    window.setActivityMode(kelvra::ActivityMode::AirWaterHeatPumps);
+    if (kelvra::Trefrigerant* r = driver.store().FindRefrigerantByName("R290")) window.selectRefrigerant(r);
+    if (const kelvra::TFamily* f = driver.store().FindFamily(73, 'P'))
+        driver.tickFamily(const_cast<kelvra::TFamily&>(*f), true);
+    Settle();
+    kelvra::THeatPump* pump = nullptr;
+    for (kelvra::TCModel* m : driver.candidates())
+        if (m->name == "A1-13 R290") pump = dynamic_cast<kelvra::THeatPump*>(m);
+    if (pump == nullptr) return nullptr;
+    static kelvra::seasonal::Locations locations = kelvra::seasonal::LoadLocations(driver.store().DataFolder());
+    static QTemporaryDir folder;
+    static kelvra::OutputFolder output(folder.path());
+    auto* results = new kelvra::TfrmPumpEffy(&window, &output, driver.store().VersionLabel());
+    results->setAttribute(Qt::WA_DeleteOnClose);
+    auto* input = new kelvra::TfrmPumpCost(&window, locations, results);
+    input->setAttribute(Qt::WA_DeleteOnClose);
+    input->open(pump);
+    const int place = input->findChild<QComboBox*>("placeBox")->findText("Sacramento, California");
+    if (place >= 0) input->choosePlace(place);
+    input->findChild<QRadioButton*>("radCompen")->setChecked(true);
+    input->setValue("edDemand", 8);
+    input->show();
+    Settle();
+    return input;
 }
 
 struct Shot {
@@ -447,6 +477,18 @@ std::vector<Shot> Shots() {
                          w->calculate();
                          Settle();
                          return w;
+                     }});
+    // the heat pump's seasonal efficiency over a location: the input window and the results
+    shots.push_back({"pump-seasonal-input", [](TfrmActivity& window) -> QWidget* {
+                         kelvra::TfrmPumpCost* input = PumpSeasonalWindows(window);
+                         return input;
+                     }});
+    shots.push_back({"pump-seasonal-results", [](TfrmActivity& window) -> QWidget* {
+                         kelvra::TfrmPumpCost* input = PumpSeasonalWindows(window);
+                         if (input == nullptr) return nullptr;
+                         input->calculate();
+                         Settle();
+                         return input->results();
                      }});
     // Further pictures are added here, one entry each.
     return shots;

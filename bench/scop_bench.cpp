@@ -9,6 +9,8 @@
 #include "data_store.hpp"
 #include "heat_pump.hpp"
 #include "heat_pump_file.hpp"
+#include "hp_seasonal.hpp"
+#include "locations.hpp"
 #include "property_library.hpp"
 #include "scop.hpp"
 
@@ -59,7 +61,32 @@ void Scop(benchmark::State& state, const char* name, scop::Application applicati
 void FixedSpeed(benchmark::State& state) { Scop(state, "A1-07 R410A", scop::Application::Medium, false); }
 void VariableSpeed(benchmark::State& state) { Scop(state, "AV-10 R410A", scop::Application::Medium, true); }
 
+// The heat pump's seasonal figure over a real location (Sacramento, nine bins), heating and hot
+// water, compensated outlet.
+void HeatPumpSeasonOverALocation(benchmark::State& state) {
+    THeatPump* pump = nullptr;
+    for (const auto& m : Store().HeatPumps())
+        if (m->name == "A1-13 R290") pump = dynamic_cast<THeatPump*>(m.get());
+    static const seasonal::Locations places = seasonal::LoadLocations(Store().DataFolder());
+    const Tplace* place = places.Find("Sacramento, California");
+    if (pump == nullptr || place == nullptr) {
+        state.SkipWithError("heat pump or location not in the shipped database");
+        return;
+    }
+    seasonal::hp::Inputs in;
+    in.compensated = true;
+    const auto subject = seasonal::hp::HeatPumpSubject(*pump);
+    double figure = 0;
+    for (auto _ : state) {
+        const seasonal::hp::Outcome o = seasonal::hp::Compute(in, *place, *subject);
+        benchmark::DoNotOptimize(o);
+        figure = o.scop;
+    }
+    state.counters["figure"] = figure;
+}
+
 }  // namespace
 
+BENCHMARK(HeatPumpSeasonOverALocation)->Unit(benchmark::kMillisecond);
 BENCHMARK(FixedSpeed)->Unit(benchmark::kMillisecond);
 BENCHMARK(VariableSpeed)->Unit(benchmark::kMillisecond);

@@ -210,11 +210,12 @@ TfrmPumpEffy::TfrmPumpEffy(QWidget* parent, OutputFolder* folder, std::string ve
     grid_->verticalHeader()->setVisible(false);
     grid_->verticalHeader()->setDefaultSectionSize(20);
     grid_->horizontalHeader()->setVisible(false);
+    grid_->setMinimumHeight(27 * 20 + 6);
     layout->addWidget(grid_, 3);
     graph_ = new PumpResultsGraph(this);
     layout->addWidget(graph_, 1);
     connect(excel, &QPushButton::clicked, this, [this] { exportToFile(); });
-    resize(1200, 760);
+    resize(1240, 820);
 }
 
 void TfrmPumpEffy::compute(THeatPump* pump, const Tplace* place, const hp::Inputs& inputs) {
@@ -246,7 +247,7 @@ void TfrmPumpEffy::fill() {
     grid_->clear();
     grid_->setRowCount(static_cast<int>(rows.size()));
     grid_->setColumnCount(n + 2);
-    grid_->setColumnWidth(0, 150);
+    grid_->setColumnWidth(0, 190);
     for (int c = 1; c <= n; ++c) grid_->setColumnWidth(c, 72);
     grid_->setColumnWidth(n + 1, 80);
     const QColor window(0xF0, 0xF0, 0xF0), blue(0xDD, 0xDD, 0xFF), red(0xFF, 0xDD, 0xDD), lime(0, 255, 0),

@@ -12,6 +12,9 @@
 
 #include "heat_pump.hpp"
 #include "heat_pump_file.hpp"
+#include "hp_seasonal.hpp"
+#include "locations.hpp"
+#include "safe_file.hpp"
 #include "scop.hpp"
 #include "season_fixture.hpp"
 #include "units.hpp"
@@ -84,6 +87,37 @@ TEST(ShippedScop, AVariableSpeedHeatPumpGetsItsSpeedBack) {
     EXPECT_DOUBLE_EQ(pump->Result(quantity::HeatingCapacity), heating);
     RunBins(in, o);
     CompareWithGolden(LogText(in, o, pump->name, LogTexts{"SCOPon", "Outlet Variable", "Error"}), "scop-av-10.xls");
+}
+
+// The heat pump's seasonal figure over a real location, its export written through the safe
+// routine and compared with a golden file.
+TEST(ShippedHeatPumpSeason, TheExportOfAnR290HeatPumpInSacramento) {
+    THeatPump* pump = ShippedHeatPump("A1-13 R290");
+    ASSERT_NE(pump, nullptr);
+    const Locations places = LoadLocations(testing::ShippedStore().DataFolder());
+    const Tplace* place = places.Find("Sacramento, California");
+    ASSERT_NE(place, nullptr);
+    hp::Inputs in;
+    in.compensated = true;
+    in.demand = 8;
+    const auto subject = hp::HeatPumpSubject(*pump);
+    const hp::Outcome o = hp::Compute(in, *place, *subject);
+    ASSERT_TRUE(o.HasFigure()) << o.error;
+    EXPECT_EQ(o.bins.size(), static_cast<std::size_t>(place->BinsInUse()));
+    hp::ExportHeader x;
+    x.title = "Kelvra 7";
+    x.version = "Sample catalogue";
+    x.date = "13 December 2026";
+    x.refrigerant = "R290";
+    x.place = place->name;
+    x.superheat = "5.0K";
+    x.subcoolingLine = "Liquid subcooling\t4.0 K";
+    x.model = pump->name;
+    x.frequency = "50 Hz";
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "kelvra-hp-season.XLS";
+    ASSERT_TRUE(WriteFileSafely(file, hp::ExportText(x, o)));
+    CompareWithGolden(ReadAll(file), "hp-season-a1-13.XLS");
+    std::filesystem::remove(file);
 }
 
 }  // namespace
