@@ -23,12 +23,21 @@ namespace {
 class HeatPumps : public Subject {
   public:
     explicit HeatPumps(THeatPump& pump)
-        : pump_(pump), mode_(pump.sourceKind == THeatPump::kWaterSource ? ActivityMode::BrineWaterHeatPumps
-                                                                          : ActivityMode::AirWaterHeatPumps) {
+        : pump_(pump), speed_(pump.Speed()),
+          mode_(pump.sourceKind == THeatPump::kWaterSource ? ActivityMode::BrineWaterHeatPumps
+                                                            : ActivityMode::AirWaterHeatPumps) {
         // the heat pump's own superheat and subcooling; the temperatures are set for each rating
         conditions_.superheat = pump.superheat;
         conditions_.subcooling = pump.subcooling;
+        // a variable-speed heat pump runs at its rating speed through the season, whatever speed
+        // the selection left it at; the speed is given back afterwards
+        if (pump_.IsVariableSpeed()) pump_.SetSpeed(pump_.NominalSpeed());
     }
+    ~HeatPumps() override {
+        if (pump_.IsVariableSpeed()) pump_.SetSpeed(speed_);
+    }
+    HeatPumps(const HeatPumps&) = delete;
+    HeatPumps& operator=(const HeatPumps&) = delete;
     std::string Name() const override { return pump_.name; }
     bool WaterSource() const override { return pump_.sourceKind == THeatPump::kWaterSource; }
     double EvaporatingFromSource(double source) const override { return pump_.EvaporatingFromSource(source); }
@@ -47,13 +56,16 @@ class HeatPumps : public Subject {
 
   private:
     THeatPump& pump_;
+    std::int32_t speed_;
     ActivityMode mode_;
     OperatingConditions conditions_;
 };
 
 // A rating that cannot carry a load: an error, or no capacity (which would leave the run share
 // undefined) -- the load is then heated directly.
-bool Carries(const Rating& r) { return r.status >= 0 && r.capacity > 0 && std::isfinite(r.capacity); }
+bool Carries(const Rating& r) {
+    return r.status >= 0 && r.capacity > 0 && std::isfinite(r.capacity) && r.power >= 0 && std::isfinite(r.power);
+}
 
 }  // namespace
 
@@ -150,7 +162,7 @@ Outcome Compute(const Inputs& in, const Tplace& place, Subject& subject) {
     const double used = o.heating.totalInput + o.dhw.direct + o.dhw.input;
     const double delivered = o.heating.delivered + o.dhw.delivered + o.heating.direct + o.dhw.direct;
     o.scop = used > 0 ? delivered / used : 0;
-    if (!std::isfinite(o.scop)) {
+    if (!std::isfinite(o.scop) || !std::isfinite(used) || !std::isfinite(delivered)) {
         o.error = "The seasonal figure cannot be computed";
         o.scop = 0;
     }
@@ -230,7 +242,8 @@ std::string ExportText(const ExportHeader& x, const Outcome& o) {
     line();
     line();
     const std::size_t n = o.bins.size();
-    std::string head(n, '\t');
+    // the bins, then the totals column
+    std::string head(n + 1, '\t');
     head += "Total";
     line(head);
     const std::vector<GridRow> rows = ResultRows(o);
@@ -242,7 +255,7 @@ std::string ExportText(const ExportHeader& x, const Outcome& o) {
         }
         if (g.title == "SCOP") {
             std::string figure = "SCOP";
-            figure.append(n, '\t');
+            figure.append(n + 1, '\t');
             if (!std::isnan(g.total)) figure += fmt::format("{:.3f}", g.total);
             line(figure);
             continue;

@@ -61,7 +61,7 @@ class HeatPumps : public Subject {
     bool VariableSpeed() const override { return pump_.IsVariableSpeed(); }
     bool AirSource() const override { return pump_.IsAirSource(); }
     std::string Name() const override { return pump_.name; }
-    int EnvelopeCode(double water, double outdoor) const override { return pump_.EnvelopeCode(water, outdoor); }
+    int EnvelopeCode(double water, double source) const override { return pump_.EnvelopeCode(water, source); }
     Rating Rate(double source, double water, double load) override {
         OperatingConditions c = conditions_;
         c.sourceInletTemp = source;
@@ -165,10 +165,9 @@ struct Rater {
     // at TOL than the search tried, so the heat pump could not run at its own limit and the row
     // counted as nothing.)
     std::optional<double> Tol() const {
-        const auto inside = [this](double t) {
-            const double outlet = Outlet(t);
-            return subject.EnvelopeCode(outlet, t) == 0;
-        };
+        // The envelope is asked at the heat pump's source: the outdoor air, or for a brine/water
+        // heat pump its brine, which the outdoor temperature does not change.
+        const auto inside = [this](double t) { return subject.EnvelopeCode(Outlet(t), Source(t)) == 0; };
         double t = 15;
         while (t > kLowestBin && !inside(t)) t -= 5;
         if (t <= kLowestBin) return std::nullopt;
@@ -248,7 +247,9 @@ Outcome RateRows(const Inputs& in, Subject& subject) {
     o.tol = *tol;
     o.rows.push_back(rater.RateRow(TempTitle("TOL", o.tol), o.tol, o.designLoad));
     if (o.tbivRow) {
-        if (!bivalentMode) o.tbiv = BivalentFromRows(o.rows);
+        // a heat pump that meets the load all the way down to its limit has its bivalent point
+        // there: below TOL it gives nothing at all
+        if (!bivalentMode) o.tbiv = std::max(BivalentFromRows(o.rows), o.tol);
         o.rows.push_back(rater.RateRow(fmt::format("Tbiv  {:.1f}", o.tbiv), o.tbiv, o.designLoad));
     }
     subject.Finish();
@@ -365,7 +366,8 @@ std::string LogText(const Inputs& in, const Outcome& o, const std::string& model
         line(fmt::format("{}\t{}\t{}\t", b.number, b.outdoor, b.hours) + real(b.demand) + "\t" + real(b.capacity) +
              "\t" + real(b.extra) + "\t" + real(b.cop) + "\t" + real(b.heatDemand) + "\t" + real(b.power) + "\t" +
              real(b.netPower));
-    line("\t\t\t\t" + real(o.heatDemand) + "\t" + real(o.power) + "\t" + real(o.netPower));
+    // the totals under their own columns: Heat Demand, Power and Net Power
+    line("\t\t\t\t\t\t\t" + real(o.heatDemand) + "\t" + real(o.power) + "\t" + real(o.netPower));
     line("% Direct Heating\t" + real(o.directPercent));
     line(texts.scopOn + "\t" + real(o.scopOn));
     return out;

@@ -71,8 +71,8 @@ class Subject {
     virtual bool VariableSpeed() const = 0;
     virtual bool AirSource() const = 0;
     virtual std::string Name() const = 0;
-    // 0 when the point of water outlet and outdoor temperature lies inside the envelope
-    virtual int EnvelopeCode(double water, double outdoor) const = 0;
+    // 0 when the point of water outlet and source temperature lies inside the envelope
+    virtual int EnvelopeCode(double water, double source) const = 0;
     // at a source and water outlet temperature; a variable-speed heat pump at the speed that
     // meets `load` (kW)
     virtual Rating Rate(double source, double water, double load) = 0;

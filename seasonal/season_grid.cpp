@@ -113,12 +113,7 @@ void ExportOptionBlock(std::string& out, const ExportOption& o) {
         line(Text("strSuctSuperheat", "Suction superheat") + "\t" + Shown(q::TemperatureDifference, c.superheat));
     if (!o.grid.unit) {
         // the rating data's own subcooling statement, shared with the data sheet and the tables
-        const LiquidSubcoolingText liquid =
-            LiquidSubcooling(dynamic_cast<const TComp*>(o.model), c.subcooling, UnitSystem::SI);
-        if (liquid.included)
-            line(liquid.value.empty() ? liquid.label : liquid.label + " + \t" + liquid.value.substr(2));
-        else
-            line(liquid.label + "\t" + Shown(q::TemperatureDifference, c.subcooling));
+        line(LiquidSubcoolingLine(dynamic_cast<const TComp*>(o.model), c.subcooling));
     }
     line();
     if (!o.grid.network) {

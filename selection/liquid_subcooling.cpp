@@ -36,4 +36,12 @@ LiquidSubcoolingText LiquidSubcooling(const TComp* compressor, double subcooling
     return out;
 }
 
+std::string LiquidSubcoolingLine(const TComp* compressor, double subcooling) {
+    const LiquidSubcoolingText liquid = LiquidSubcooling(compressor, subcooling, UnitSystem::SI);
+    const QuantityCode code = quantity::TemperatureDifference;
+    if (liquid.included)
+        return liquid.value.empty() ? liquid.label : liquid.label + " + \t" + liquid.value.substr(2);
+    return liquid.label + "\t" + fmt::format("{:.1f}{}", subcooling + 0.0, UnitLabel(code, UnitSystem::SI));
+}
+
 }  // namespace kelvra

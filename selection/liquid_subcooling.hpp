@@ -23,4 +23,8 @@ struct LiquidSubcoolingText {
 // The statement for a compressor (nullptr: a plain subcooling) at `subcooling` K.
 LiquidSubcoolingText LiquidSubcooling(const TComp* compressor, double subcooling, UnitSystem units);
 
+// The statement as a line of a tab-separated export: "caption TAB value", or for data that include
+// the subcooling the caption alone, or with " + TAB" and the part beyond it ("%.1f" and unit).
+std::string LiquidSubcoolingLine(const TComp* compressor, double subcooling);
+
 }  // namespace kelvra

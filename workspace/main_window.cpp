@@ -186,7 +186,11 @@ void TfrmActivity::FormCreate() {
             },
             [this](const QString& text) { notifyError(text); },
             {},
-            [this] { driver_->releaseHeatPumps(); },
+            [this] {
+                driver_->releaseHeatPumps();
+                // the seasonal windows let go of the heat pump before it goes
+                forgetHeatPumps();
+            },
             [this] { driver_->rebuildCandidates(); },
             [this](const TCModel* model) {
                 TfrmHPAdmin admin(*store_, this);

@@ -321,6 +321,8 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     void mnuSeasonalClick();
     void mnuPumpSeasonalClick();
     class TfrmPumpCost* pumpInput() const { return pumpInput_; }
+    // The heat pumps are about to be replaced: no window may hold on to one.
+    void forgetHeatPumps();
 
   private:
     void refreshSeasonalTools();

@@ -313,6 +313,11 @@ void TfrmActivity::refreshSeasonalTools() {
     if (QAction* scopAction = findChild<QAction*>("mnuSCOP")) scopAction->setEnabled(scopAvailable());
 }
 
+void TfrmActivity::forgetHeatPumps() {
+    if (pumpInput_ != nullptr) pumpInput_->open(nullptr);
+    if (pumpResults_ != nullptr) pumpResults_->compute(nullptr, nullptr, pumpInput_->inputs());
+}
+
 void TfrmActivity::mnuSeasonalClick() {
     // the heat pumps have a seasonal calculation of their own
     if (scopAvailable()) return mnuPumpSeasonalClick();
@@ -325,12 +330,14 @@ void TfrmActivity::mnuPumpSeasonalClick() {
     if (!locations_) locations_ = std::make_unique<seasonal::Locations>(seasonal::LoadLocations(driver.store().DataFolder()));
     // both windows are made once and kept, the inputs with them
     if (pumpResults_ == nullptr) {
-        pumpResults_ = new TfrmPumpEffy(this, &outputFolder_, store_ ? store_->VersionLabel() : std::string());
+        pumpInput_ = new TfrmPumpCost(this, *locations_, nullptr);
+        // a window of the input window's own, so that it stays usable beside it (and open after it)
+        pumpResults_ = new TfrmPumpEffy(pumpInput_, &outputFolder_, store_ ? store_->VersionLabel() : std::string());
         pumpResults_->setProblemNotice([this](const QString& text) {
             QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
             runDialog(box);
         });
-        pumpInput_ = new TfrmPumpCost(this, *locations_, pumpResults_);
+        pumpInput_->setResults(pumpResults_);
     }
     pumpInput_->open(dynamic_cast<THeatPump*>(driver.selectedModel()));
     runDialog(*pumpInput_);

@@ -257,11 +257,11 @@ void TfrmPumpEffy::fill() {
         QColor base = r >= 3 && r <= 13 ? blue : r >= 14 && r <= 25 ? red : window;
         auto* title = new QTableWidgetItem(Q(row.title));
         title->setBackground(base);
-        if (row.title == "Heating" || row.title == "DHW") {
+        if (row.title == "Heating" || row.title == "DHW" || r >= 25) {
             QFont f = title->font();
             f.setBold(true);
             title->setFont(f);
-            grid_->setRowHeight(r, 17);
+            if (r < 25) grid_->setRowHeight(r, 17);
         }
         grid_->setItem(r, 0, title);
         for (int c = 0; c < n; ++c) {
@@ -271,7 +271,7 @@ void TfrmPumpEffy::fill() {
             QColor cell = base;
             if (r == 2) cell = lime;
             if (r == 9 || r == 20 || r == 25) cell = yellow;
-            if (r > 14 && r != 20 && r != 25 && outcome_.bins[static_cast<std::size_t>(c)].heating.load == 0) cell = silver;
+            if (r < 14 && r != 2 && r != 9 && outcome_.bins[static_cast<std::size_t>(c)].heating.load == 0) cell = silver;
             item->setBackground(cell);
             if (row.red) item->setForeground(Qt::red);
             grid_->setItem(r, c + 1, item);
@@ -310,8 +310,7 @@ bool TfrmPumpEffy::exportToFile() {
     x.refrigerant = pump_->refrigerant != nullptr ? pump_->refrigerant->DisplayName() : std::string();
     x.place = place_->name;
     x.superheat = fmt::format("{:.1f}K", pump_->superheat);
-    const LiquidSubcoolingText liquid = LiquidSubcooling(pump_->compressor, pump_->subcooling, UnitSystem::SI);
-    x.subcoolingLine = liquid.label + "\t" + liquid.value;
+    x.subcoolingLine = LiquidSubcoolingLine(pump_->compressor, pump_->subcooling);
     x.model = pump_->name;
     x.frequency = pump_->supply != nullptr ? pump_->supply->FrequencyText() : std::string();
     const IoStatus status = WriteFileSafely(std::filesystem::path(path.toStdString()), hp::ExportText(x, outcome_));

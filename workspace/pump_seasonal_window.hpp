@@ -101,6 +101,7 @@ class TfrmPumpCost : public QDialog {
 
     // The heat pump of this opening: the brine controls show for a brine/water heat pump.
     void open(THeatPump* pump);
+    void setResults(TfrmPumpEffy* results) { results_ = results; }
 
     // --- what the controls do, for the window's users and its tests ---
     void calculate();  // the results window, computed and shown

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "hp_seasonal.hpp"
@@ -87,6 +88,31 @@ TEST(HpSeasonal, TheBinsCases) {
         EXPECT_NEAR(b.dhw.delivered, c.dhwDelivered, 1e-9) << c.what;
         EXPECT_NEAR(b.dhw.direct, c.dhwDirect, 1e-9) << c.what;
         EXPECT_NEAR(b.totalRunPercent, c.totalRun, 1e-9) << c.what;
+    }
+}
+
+TEST(HpSeasonal, TheFigureWithDirectHeatingAndHotWater) {
+    struct Case {
+        const char* what;
+        std::function<Rating(double, double)> rating;
+        double figure;
+    } cases[] = {
+        // load 14 of 10 kW for 100 h: 1000 kWh by the heat pump for 250, 400 direct, hot water
+        // 120 direct: (1000 + 400 + 120) / (250 + 400 + 120) = 1.974
+        {"load above capacity", [](double, double w) { return w >= 60 ? Rating{0, 3, 1} : Rating{0, 10, 2.5}; },
+         1520.0 / 770.0},
+        // a rating without a finite power carries nothing: all of it heated directly, figure 1
+        {"no power figure", [](double, double) { return Rating{0, 10, NAN}; }, 1.0},
+    };
+    for (const Case& c : cases) {
+        Inputs in;
+        in.demand = 17.5;
+        in.dhwLoad = 1.2;
+        StubPump pump;
+        pump.rating = c.rating;
+        const Outcome o = Compute(in, OneBin(0, 100), pump);
+        ASSERT_TRUE(o.HasFigure()) << c.what << ": " << o.error;
+        EXPECT_NEAR(o.scop, c.figure, 1e-9) << c.what;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "heat_pump.hpp"
 #include "heat_pump_file.hpp"
@@ -114,7 +115,8 @@ TEST(ShippedHeatPumpSeason, TheExportOfAnR290HeatPumpInSacramento) {
     x.subcoolingLine = "Liquid subcooling\t4.0 K";
     x.model = pump->name;
     x.frequency = "50 Hz";
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "kelvra-hp-season.XLS";
+    const std::filesystem::path file =
+        std::filesystem::path(::testing::TempDir()) / ("kelvra-hp-season-" + std::to_string(::getpid()) + ".XLS");
     ASSERT_TRUE(WriteFileSafely(file, hp::ExportText(x, o)));
     CompareWithGolden(ReadAll(file), "hp-season-a1-13.XLS");
     std::filesystem::remove(file);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numeric>
@@ -170,6 +171,32 @@ TEST(ScopRows, TheOperatingLimit) {
         }
         EXPECT_EQ(pump.finished, 1) << c.lowest;  // a variable speed given back in every case
     }
+}
+
+TEST(ScopRows, ABrineHeatPumpsLimitIsItsBrineNotTheOutdoorAir) {
+    // an envelope open from -5 degC at the source: the brine at 0 degC is always inside
+    StubPump pump;
+    pump.air = false;
+    pump.lowest = -5;
+    Inputs in;
+    in.bivalentMode = false;
+    in.load = 10;
+    const Outcome o = RateRows(in, pump);
+    ASSERT_TRUE(o.error.empty()) << o.error;
+    EXPECT_DOUBLE_EQ(o.tol, -29);
+    EXPECT_DOUBLE_EQ(o.rows[0].source, 0);
+}
+
+TEST(ScopRows, AHeatPumpThatMeetsTheLoadDownToItsLimitHasItsBivalentPointThere) {
+    // 18 kW at every row for a design load of 5 kW: the crossing would lie far below TOL (-12)
+    StubPump pump;
+    Inputs in;
+    in.bivalentMode = false;
+    in.load = 5;
+    const Outcome o = RateRows(in, pump);
+    ASSERT_TRUE(o.error.empty()) << o.error;
+    EXPECT_DOUBLE_EQ(o.tbiv, -12);
+    EXPECT_TRUE(o.rows[5].Rated());
 }
 
 TEST(ScopRows, AVariableSpeedHeatPumpMeetsEachRowsLoadAndHasNoBivalentRow) {
@@ -368,6 +395,23 @@ TEST(ScopBins, NothingFromAnUndefinedTol) {
     EXPECT_EQ(o.scopOn, 0);
     const std::string log = LogText(in, o, "stub", LogTexts{"SCOPon", "Outlet Fixed", "Error"});
     EXPECT_NE(log.find("Error Bad TOL"), std::string::npos) << log;
+}
+
+TEST(ScopBins, TheLogsTotalsStandUnderTheirColumns) {
+    StubPump pump;
+    Inputs in;
+    in.bivalentMode = false;
+    in.load = 26;
+    Outcome o = RateRows(in, pump);
+    RunBins(in, o);
+    const std::string log = LogText(in, o, "stub", LogTexts{"SCOPon", "Outlet Fixed", "Error"});
+    const auto header = log.find("Bin\tAmb");
+    const auto header_tabs = std::count(log.begin() + header, log.begin() + log.find('\n', header), '\t');
+    EXPECT_EQ(header_tabs, 9);
+    // the line after the 46 bins: seven tabs, then Heat Demand, Power and Net Power
+    std::size_t at = log.find('\n', header) + 1;
+    for (int k = 0; k < kSeasonBins; ++k) at = log.find('\n', at) + 1;
+    EXPECT_EQ(log.compare(at, 8, "\t\t\t\t\t\t\t "), 0) << log.substr(at, 80);
 }
 
 }  // namespace

@@ -130,7 +130,10 @@ TEST_F(PumpSeasonalTest, TheFigureIsTheSeasonalLayersAndTheCommandLines) {
         const QString text = QString::fromUtf8(written.readAll());
         EXPECT_TRUE(text.contains("Seasonal Efficiency\tSacramento, California\r\n"));
         EXPECT_TRUE(text.contains("Heat Pump Model\tA1-13 R290\r\n"));
-        EXPECT_TRUE(text.contains(QString::fromStdString(fmt::format("SCOP\t\t\t\t\t\t\t\t\t{:.3f}", results->outcome().scop))));
+        // the figure in the totals column, after the bins
+        const std::string figure = "SCOP" + std::string(results->outcome().bins.size() + 1, '\t') +
+                                   fmt::format("{:.3f}", results->outcome().scop);
+        EXPECT_TRUE(text.contains(QString::fromStdString(figure))) << figure;
     });
     // the inputs stay for the next opening; Reset Defaults puts them back
     Open([&](TfrmPumpCost& w) {
