@@ -77,6 +77,71 @@ int InputBinCount(const Tplace& place) {
     return c;
 }
 
+InputGraph InputGraphData(const Tplace& place, const Inputs& in) {
+    InputGraph g;
+    const int c = InputBinCount(place);
+    double hours = 0, high = -1e9, low = 1e9;
+    for (int bin = 1; bin <= c; ++bin) {
+        hours += place.TotalHours(bin);
+        const double t = std::round(place.BinTemperature(bin));
+        high = std::max(high, t);
+        low = std::min(low, t);
+    }
+    g.top = 5 * (std::trunc(high / 5) + 1);
+    g.bottom = 5 * std::trunc(low / 5) - (low < 0 ? 10 : 5);
+    if (g.top == g.bottom) g.top = g.bottom + 5;
+    if (g.top < 70) g.top = 70;
+    const double range = g.top - g.bottom;
+    g.step = range < 5 ? 1 : range < 20 ? 5 : range < 40 ? 10 : 20;
+    if (!(hours > 0)) return g;
+    for (int bin = 1; bin <= c; ++bin) {
+        InputGraph::Bar b;
+        b.temperature = place.BinTemperature(bin);
+        b.share = place.TotalHours(bin) / hours;
+        b.heating = b.temperature < in.maxAmbient;
+        b.outlet = HeatingOutlet(in, b.temperature);
+        g.bars.push_back(b);
+    }
+    return g;
+}
+
+ResultsGraph ResultsGraphData(const Outcome& o, const Inputs& in) {
+    ResultsGraph g;
+    double hours = 0;
+    for (const BinColumn& b : o.bins) {
+        hours += b.hours;
+        g.top = std::max(g.top, b.heating.load + b.dhw.load);
+    }
+    if (!(hours > 0)) return g;
+    for (const BinColumn& b : o.bins) {
+        ResultsGraph::Bar bar;
+        bar.share = b.hours / hours;
+        // a bin without hours has no heat per hour to show
+        bar.drawn = (b.ambient < in.maxAmbient || in.dhwLoad > 0) && b.hours > 0;
+        if (bar.drawn) {
+            const double total = b.heating.load + b.dhw.load;
+            bar.direct = (b.heating.direct + b.dhw.direct) / b.hours;
+            bar.water = (b.dhw.load * b.hours - b.dhw.direct) / b.hours;
+            bar.heating = std::max(total - bar.direct - bar.water, 0.0);
+        }
+        g.bars.push_back(bar);
+    }
+    return g;
+}
+
+double LoadTickStep(double top, double textHeight, double plotHeight) {
+    if (!(top > 0) || !(plotHeight > 0)) return 1;
+    const double least = top * 2 * textHeight / plotHeight;
+    const double decade = std::pow(10.0, std::floor(std::log10(std::max(least, 1e-9))));
+    double step = 10 * decade;
+    for (double f : {1.0, 2.0, 5.0})
+        if (f * decade >= least) {
+            step = f * decade;
+            break;
+        }
+    return std::max(1.0, std::round(step));
+}
+
 Outcome Compute(const Inputs& in, const Tplace& place, Subject& subject) {
     Outcome o;
     // Every bin the place uses is evaluated -- the warmest too -- with the totals in a column of

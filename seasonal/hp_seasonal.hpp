@@ -106,6 +106,37 @@ std::string ExportText(const ExportHeader& header, const Outcome& outcome);
 // The input window's bin count: from 12 down while more than 2 and the bin below has no hours.
 int InputBinCount(const Tplace& place);
 
+// The input graph: a temperature axis in whole fives around the bins (at least up to 70 degC for
+// the outlet), and each bin a bar as wide as its share of the hours, with the heating outlet.
+struct InputGraph {
+    double top = 70, bottom = 0, step = 20;  // degC
+    struct Bar {
+        double share = 0;        // of the hours of the bins shown
+        double temperature = 0;  // degC
+        bool heating = false;    // below the heating limit (else grey)
+        double outlet = 0;       // the heating outlet there, degC
+    };
+    std::vector<Bar> bars;  // none when the bins shown have no hours
+};
+InputGraph InputGraphData(const Tplace& place, const Inputs& inputs);
+
+// The results graph: each bin a bar as wide as its share of the hours, its heat per hour (kW)
+// split into space heating by the heat pump (bottom), hot water by the heat pump and direct
+// heating (top); a bin without hours is not drawn.
+struct ResultsGraph {
+    double top = 0;  // kW, the largest heating + hot-water load
+    struct Bar {
+        double share = 0;
+        bool drawn = false;
+        double heating = 0, water = 0, direct = 0;  // kW
+    };
+    std::vector<Bar> bars;
+};
+ResultsGraph ResultsGraphData(const Outcome& outcome, const Inputs& inputs);
+// The step of the load axis: the smallest 1, 2 or 5 x 10^k not below top x 2 text heights over the
+// plot's height, a whole number, at least 1.
+double LoadTickStep(double top, double textHeight, double plotHeight);
+
 // The document kelvra-cli prints and the windows' calculation gives alike.
 std::string OutcomeJson(const Inputs& in, const Outcome& outcome, const std::string& place, const std::string& model);
 

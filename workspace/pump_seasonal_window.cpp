@@ -52,56 +52,40 @@ void PumpInputGraph::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     if (place_ == nullptr) return;
-    const int c = hp::InputBinCount(*place_);
-    double hours = 0, high = -1e9, low = 1e9;
-    for (int bin = 1; bin <= c; ++bin) {
-        hours += place_->TotalHours(bin);
-        const double t = std::round(place_->BinTemperature(bin));
-        high = std::max(high, t);
-        low = std::min(low, t);
-    }
-    if (!(hours > 0)) return;
-    // the temperature axis: whole fives around the bins, up to at least 70 degC for the outlet
-    double top = 5 * (std::trunc(high / 5) + 1);
-    double bottom = 5 * std::trunc(low / 5) - (low < 0 ? 10 : 5);
-    if (top == bottom) top = bottom + 5;
-    if (top < 70) top = 70;
-    const double range = top - bottom;
-    const double step = range < 5 ? 1 : range < 20 ? 5 : range < 40 ? 10 : 20;
+    const hp::InputGraph g = hp::InputGraphData(*place_, inputs_);
+    if (g.bars.empty()) return;
+    const double range = g.top - g.bottom;
     const QRectF plot(20, 10, width() - 30, height() - 20);
-    const auto y = [&](double t) { return plot.bottom() - (t - bottom) / range * plot.height(); };
-    p.setPen(QColor(200, 200, 200));
-    for (double t = bottom; t <= top + 1e-9; t += step) {
+    const auto y = [&](double t) { return plot.bottom() - (t - g.bottom) / range * plot.height(); };
+    for (double t = g.bottom; t <= g.top + 1e-9; t += g.step) {
+        p.setPen(QColor(200, 200, 200));
         p.drawLine(QPointF(plot.left(), y(t)), QPointF(plot.right(), y(t)));
         p.setPen(Qt::black);
         p.drawText(QRectF(0, y(t) - 7, 18, 14), Qt::AlignRight | Qt::AlignVCenter, QString::number(t));
-        p.setPen(QColor(200, 200, 200));
     }
     double x = plot.left();
-    std::vector<std::pair<double, double>> outlets;  // bin's left edge, outlet
-    for (int bin = 1; bin <= c; ++bin) {
-        const double t = place_->BinTemperature(bin);
-        const double w = plot.width() * place_->TotalHours(bin) / hours;
-        const QColor colour = t >= inputs_.maxAmbient ? QColor(0xC0, 0xC0, 0xC0)
-                                                      : QColor::fromRgb(seasonal::BinColour(std::round(t)));
+    std::vector<double> lefts;
+    for (const hp::InputGraph::Bar& b : g.bars) {
+        const double w = plot.width() * b.share;
+        const QColor colour = b.heating ? QColor::fromRgb(seasonal::BinColour(std::round(b.temperature)))
+                                        : QColor(0xC0, 0xC0, 0xC0);
         if (w < 1) {
             p.setPen(colour);
-            p.drawLine(QPointF(x, y(0)), QPointF(x, y(t)));
+            p.drawLine(QPointF(x, y(0)), QPointF(x, y(b.temperature)));
         } else {
-            p.fillRect(QRectF(x, std::min(y(0), y(t)), w, std::fabs(y(t) - y(0))), colour);
+            p.fillRect(QRectF(x, std::min(y(0), y(b.temperature)), w, std::fabs(y(b.temperature) - y(0))), colour);
         }
-        outlets.emplace_back(x, hp::HeatingOutlet(inputs_, t));
+        lefts.push_back(x);
         x += w;
     }
-    // the limit of space heating (purple) and the heating outlet (maroon)
+    // the limit of space heating (purple) and the heating outlet (maroon), stepped bin by bin
     p.setPen(QPen(QColor(128, 0, 128), 2));
     p.drawLine(QPointF(plot.left(), y(inputs_.maxAmbient)), QPointF(plot.right(), y(inputs_.maxAmbient)));
     p.setPen(QPen(QColor(128, 0, 0), 2));
-    for (std::size_t k = 0; k < outlets.size(); ++k) {
-        const double right = k + 1 < outlets.size() ? outlets[k + 1].first : plot.right();
-        p.drawLine(QPointF(outlets[k].first, y(outlets[k].second)), QPointF(right, y(outlets[k].second)));
-        if (k + 1 < outlets.size())
-            p.drawLine(QPointF(right, y(outlets[k].second)), QPointF(right, y(outlets[k + 1].second)));
+    for (std::size_t k = 0; k < g.bars.size(); ++k) {
+        const double right = k + 1 < g.bars.size() ? lefts[k + 1] : plot.right();
+        p.drawLine(QPointF(lefts[k], y(g.bars[k].outlet)), QPointF(right, y(g.bars[k].outlet)));
+        if (k + 1 < g.bars.size()) p.drawLine(QPointF(right, y(g.bars[k].outlet)), QPointF(right, y(g.bars[k + 1].outlet)));
     }
 }
 
@@ -124,49 +108,32 @@ void PumpResultsGraph::paintEvent(QPaintEvent*) {
     p.setPen(Qt::black);
     p.drawText(QRectF(40, 0, width() - 50, 16), Qt::AlignLeft,
                T("lblHeatLoadBins", "Heat load in each ambient bin, kW x h"));
-    if (outcome_ == nullptr || outcome_->bins.empty() || height() <= 45 || width() <= 63) return;
-    double hours = 0, top = 0;
-    for (const hp::BinColumn& b : outcome_->bins) {
-        hours += b.hours;
-        top = std::max(top, b.heating.load + b.dhw.load);
-    }
-    if (!(hours > 0) || !(top > 0)) return;
-    const double axisY = height() - 10, scale = (height() - 25) / top;
+    if (outcome_ == nullptr || height() <= 45 || width() <= 63) return;
+    const hp::ResultsGraph g = hp::ResultsGraphData(*outcome_, inputs_);
+    if (g.bars.empty() || !(g.top > 0)) return;
+    const double axisY = height() - 10, scale = (height() - 25) / g.top;
     const double textHeight = p.fontMetrics().height();
-    double tick = top * 2 * textHeight / (height() - 25);
-    double pow10 = std::pow(10.0, std::floor(std::log10(std::max(tick, 1e-9))));
-    for (double f : {1.0, 2.0, 5.0, 10.0})
-        if (f * pow10 >= tick) {
-            tick = f * pow10;
-            break;
-        }
-    tick = std::max(1.0, std::round(tick));
+    const double tick = hp::LoadTickStep(g.top, textHeight, height() - 25);
     p.drawLine(QPointF(30, axisY), QPointF(width() - 10, axisY));
-    p.drawLine(QPointF(30, axisY), QPointF(30, axisY - top * scale));
-    for (double v = 0; v <= top + 1e-9; v += tick) {
+    p.drawLine(QPointF(30, axisY), QPointF(30, axisY - g.top * scale));
+    for (double v = 0; v <= g.top + 1e-9; v += tick) {
         p.drawLine(QPointF(26, axisY - v * scale), QPointF(30, axisY - v * scale));
         p.drawText(QRectF(0, axisY - v * scale - textHeight / 2, 24, textHeight), Qt::AlignRight | Qt::AlignVCenter,
                    QString::number(v, 'f', 0));
     }
     double x = 30;
-    for (const hp::BinColumn& b : outcome_->bins) {
-        const double w = std::max(3.0, (width() - 40) * b.hours / hours);
-        const bool drawn = b.ambient < inputs_.maxAmbient || inputs_.dhwLoad > 0;
-        // a bin without hours has no heat per hour to show
-        if (drawn && b.hours > 0) {
-            const double total = b.heating.load + b.dhw.load;
-            const double direct = (b.heating.direct + b.dhw.direct) / b.hours;
-            const double water = (b.dhw.load * b.hours - b.dhw.direct) / b.hours;
-            const double heating = std::max(total - direct - water, 0.0);
+    for (const hp::ResultsGraph::Bar& b : g.bars) {
+        const double w = std::max(3.0, (width() - 40) * b.share);
+        if (b.drawn) {
             double level = axisY;
-            for (auto [value, colour] : {std::pair{heating, QColor(255, 255, 0)}, std::pair{water, QColor(0, 255, 0)},
-                                          std::pair{direct, QColor(255, 0, 0)}}) {
+            for (auto [value, colour] : {std::pair{b.heating, QColor(255, 255, 0)}, std::pair{b.water, QColor(0, 255, 0)},
+                                          std::pair{b.direct, QColor(255, 0, 0)}}) {
                 const double h = value * scale;
                 p.fillRect(QRectF(x, level - h, w, h), colour);
                 level -= h;
             }
             p.setPen(QColor(90, 90, 90));
-            p.drawRect(QRectF(x, axisY - total * scale, w, total * scale));
+            p.drawRect(QRectF(x, level, w, axisY - level));
         }
         x += w;
     }

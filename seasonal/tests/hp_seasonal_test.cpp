@@ -165,5 +165,46 @@ TEST(HpSeasonal, EveryBinInUseIsEvaluatedAndABrineHeatPumpKeepsItsSource) {
     EXPECT_EQ(Compute(in, short_, pump).bins.size(), 3u);
 }
 
+TEST(HpSeasonal, TheGraphsData) {
+    // bins at 0, 5 and 10 degC (100, 300, 600 h), heating below 8 degC
+    Tplace p;
+    p.SetBin(1, 0, 100, 0);
+    p.SetBin(2, 5, 300, 0);
+    p.SetBin(3, 10, 600, 0);
+    Inputs in;
+    in.maxAmbient = 8;
+    in.compensated = true;
+    const InputGraph input = InputGraphData(p, in);
+    EXPECT_DOUBLE_EQ(input.bottom, -5);  // 5 x trunc(0 / 5) - 5
+    EXPECT_DOUBLE_EQ(input.top, 70);     // 15, raised to 70 for the outlet
+    EXPECT_DOUBLE_EQ(input.step, 20);    // a 75 K range
+    ASSERT_EQ(input.bars.size(), 4u);    // one empty bin beyond the last with hours
+    EXPECT_DOUBLE_EQ(input.bars[1].share, 0.3);
+    EXPECT_TRUE(input.bars[1].heating);
+    EXPECT_FALSE(input.bars[2].heating);
+    EXPECT_DOUBLE_EQ(input.bars[1].outlet, 50);
+    Tplace cold;
+    cold.SetBin(1, -12, 10, 0);
+    cold.SetBin(2, -7, 10, 0);
+    EXPECT_DOUBLE_EQ(InputGraphData(cold, in).bottom, -20);  // 5 x trunc(-12 / 5) - 10
+
+    // load above capacity (14 of 10 kW) with 1.2 kW of hot water all heated directly:
+    // 10 kW by the heat pump, 0 hot water by it, 4 + 1.2 direct
+    in = Inputs{};
+    in.demand = 17.5;
+    in.dhwLoad = 1.2;
+    StubPump pump;
+    const ResultsGraph results = ResultsGraphData(Compute(in, OneBin(0, 100), pump), in);
+    ASSERT_FALSE(results.bars.empty());
+    EXPECT_NEAR(results.top, 15.2, 1e-12);
+    EXPECT_NEAR(results.bars[0].heating, 10, 1e-12);
+    EXPECT_NEAR(results.bars[0].water, 0, 1e-12);
+    EXPECT_NEAR(results.bars[0].direct, 5.2, 1e-12);
+    // the load axis' step: 15.2 x 2 x 14 / 200 = 2.13 -> 5; small figures step by 1
+    EXPECT_DOUBLE_EQ(LoadTickStep(15.2, 14, 200), 5);
+    EXPECT_DOUBLE_EQ(LoadTickStep(3, 14, 300), 1);
+    EXPECT_DOUBLE_EQ(LoadTickStep(300, 14, 200), 50);
+}
+
 }  // namespace
 }  // namespace kelvra::seasonal::hp
