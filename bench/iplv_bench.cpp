@@ -48,6 +48,7 @@ void Chiller(benchmark::State& state, iplv::Configuration configuration, iplv::A
     }
     double result = 0;
     for (auto _ : state) {
+        ForgetRecentPropertyCalls();  // each run from a cold start
         const iplv::Outcome o = iplv::Calculate(in, conditions, model->refrigerant);
         if (!o.hasResult) {
             state.SkipWithError(o.error.c_str());

@@ -12,6 +12,7 @@
 #include "hp_seasonal.hpp"
 #include "locations.hpp"
 #include "property_library.hpp"
+#include "refrigerant.hpp"
 #include "scop.hpp"
 
 namespace {
@@ -46,6 +47,7 @@ void Scop(benchmark::State& state, const char* name, scop::Application applicati
     const auto subject = scop::HeatPumpSubject(*pump, OperatingConditions{});
     double result = 0;
     for (auto _ : state) {
+        ForgetRecentPropertyCalls();  // each run from a cold start
         scop::Outcome o = scop::RateRows(in, *subject);
         scop::RunBins(in, o);
         if (!o.calculated) {
@@ -78,6 +80,7 @@ void HeatPumpSeasonOverALocation(benchmark::State& state) {
     const auto subject = seasonal::hp::HeatPumpSubject(*pump);
     double figure = 0;
     for (auto _ : state) {
+        ForgetRecentPropertyCalls();  // each run from a cold start
         const seasonal::hp::Outcome o = seasonal::hp::Compute(in, *place, *subject);
         benchmark::DoNotOptimize(o);
         figure = o.scop;

@@ -58,6 +58,7 @@ void Season(benchmark::State& state, const char* name, const char* refrigerant, 
     Resolve(request.conditions, model->refrigerant);
     int status = 0;
     for (auto _ : state) {
+        ForgetRecentPropertyCalls();  // each run from a cold start
         const seasonal::SeasonOutcome outcome = seasonal::ComputeSeason(request);
         status = outcome.season.status;
         benchmark::DoNotOptimize(outcome.season.efficiency);

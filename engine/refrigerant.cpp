@@ -1,6 +1,10 @@
 #include "refrigerant.hpp"
 
+#include <array>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <cmath>
 #include <limits>
 
@@ -43,22 +47,96 @@ bool CallGeneral(ILK_crit_fn fn, const std::string& fluid, double& out) {
     return true;
 }
 
+// The answers of the general library's most recent calls. Its functions give the same answer to
+// the same question, and a model evaluated again at the same temperatures (a speed search, a
+// condenser balance, a fan search) asks the same questions over and over: an exact repeat of a
+// call is answered from here. Per thread, so that calls from several threads never meet.
+class CallMemo {
+  public:
+    struct Answer {
+        bool ok = false;
+        double value = 0;
+    };
+    const Answer* Find(const void* fn, const std::string& fluid, double a, double b) const {
+        const Entry& e = entries_[Slot(fn, a, b)];
+        if (e.fn != fn || Bits(e.a) != Bits(a) || Bits(e.b) != Bits(b) || e.fluid != fluid) return nullptr;
+        return &e.answer;
+    }
+    void Keep(const void* fn, const std::string& fluid, double a, double b, Answer answer) {
+        Entry& e = entries_[Slot(fn, a, b)];
+        e.fn = fn;
+        e.fluid = fluid;
+        e.a = a;
+        e.b = b;
+        e.answer = answer;
+    }
+
+  private:
+    static constexpr std::size_t kSlots = 512;
+    struct Entry {
+        const void* fn = nullptr;
+        std::string fluid;
+        double a = 0, b = 0;
+        Answer answer;
+    };
+    static std::uint64_t Bits(double v) {
+        std::uint64_t u;
+        std::memcpy(&u, &v, sizeof u);
+        return u;
+    }
+    static std::size_t Slot(const void* fn, double a, double b) {
+        std::uint64_t h = reinterpret_cast<std::uintptr_t>(fn) * 0x9E3779B97F4A7C15ull;
+        h ^= Bits(a) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h ^= Bits(b) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        return static_cast<std::size_t>(h ^ (h >> 29)) % kSlots;
+    }
+    std::array<Entry, kSlots> entries_{};
+
+  public:
+    void Clear() { entries_ = {}; }
+};
+
+CallMemo& Memo() {
+    thread_local CallMemo memo;
+    return memo;
+}
+
+}  // namespace
+
+void ForgetRecentPropertyCalls() {
+    Memo().Clear();
+}
+
+namespace {
+
 // General library: a saturation call with one argument. False when the entry point is unset,
 // the call reports an error or the answer is not a number.
 bool CallGeneral(ILK_sat_fn fn, const std::string& fluid, double arg, double& out) {
     if (!fn) return false;
+    const void* key = reinterpret_cast<const void*>(fn);
+    if (const CallMemo::Answer* known = Memo().Find(key, fluid, arg, 0.0)) {
+        if (known->ok) out = known->value;
+        return known->ok;
+    }
     double value = kNaN;
-    if (fn(fluid.c_str(), arg, &value) != 0 || !std::isfinite(value)) return false;
-    out = value;
-    return true;
+    const bool ok = fn(fluid.c_str(), arg, &value) == 0 && std::isfinite(value);
+    Memo().Keep(key, fluid, arg, 0.0, {ok, value});
+    if (ok) out = value;
+    return ok;
 }
 
 bool CallGeneral(ILK_state_fn fn, const std::string& fluid, double p, double T, double& out) {
     if (!fn) return false;
+    const void* key = reinterpret_cast<const void*>(fn);
+    if (const CallMemo::Answer* known = Memo().Find(key, fluid, p, T)) {
+        if (known->ok) out = known->value;
+        return known->ok;
+    }
     double value = kNaN;
-    if (fn(fluid.c_str(), p, T, &value) != 0 || !std::isfinite(value)) return false;
-    out = value;
-    return true;
+    const bool ok = fn(fluid.c_str(), p, T, &value) == 0 && std::isfinite(value);
+    Memo().Keep(key, fluid, p, T, {ok, value});
+    if (ok) out = value;
+    return ok;
 }
 
 // CO2 library calls, in library units; NaN on any failure, including an unset entry point.

@@ -18,6 +18,10 @@ namespace kelvra {
 inline std::string strMidPoint = "Mid Point";
 inline std::string strDewPoint = "Dew Point";
 
+// Forgets the answers kept of this thread's recent property-library calls (each repeat of a call
+// is answered from them); for measuring a calculation from a cold start.
+void ForgetRecentPropertyCalls();
+
 class Trefrigerant {
   public:
     // error codes

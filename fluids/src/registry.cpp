@@ -40,12 +40,20 @@ Registry::Registry() {
 }
 
 Registry::Entry* Registry::lookup(std::string_view name) {
+    // the same fluid is asked for call after call: the last answer first
+    if (last_ != nullptr && name == last_name_) return last_;
     for (auto& e : entries_) {
-        if (same_name(e->data.name, name)) return e.get();
+        if (same_name(e->data.name, name)) return remember(name, e.get());
         for (const auto& a : e->data.aliases)
-            if (same_name(a, name)) return e.get();
+            if (same_name(a, name)) return remember(name, e.get());
     }
     return nullptr;
+}
+
+Registry::Entry* Registry::remember(std::string_view name, Entry* entry) {
+    last_name_ = name;
+    last_ = entry;
+    return entry;
 }
 
 const Fluid* Registry::find(std::string_view name) {
@@ -79,6 +87,7 @@ bool Registry::add(std::string_view text, std::string& error) {
     std::lock_guard lock(mutex_);
     auto entry = std::make_unique<Entry>();
     entry->data = std::move(parsed.data);
+    last_ = nullptr;  // an entry may be replaced
     for (auto& e : entries_) {
         if (same_name(e->data.name, entry->data.name)) {
             replaced_.push_back(std::move(e));

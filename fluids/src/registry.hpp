@@ -40,9 +40,12 @@ private:
         std::string error;
     };
     Entry* lookup(std::string_view name);
+    Entry* remember(std::string_view name, Entry* entry);
 
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Entry>> entries_;
+    std::string last_name_;  // the name last found, exactly as asked
+    Entry* last_ = nullptr;
     std::vector<std::unique_ptr<Entry>> replaced_;  // kept alive: callers may still hold their fluids
 };
 
