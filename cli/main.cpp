@@ -14,6 +14,7 @@
 #include "cli_support.hpp"
 #include "commands.hpp"
 #include "iplv_command.hpp"
+#include "fit_command.hpp"
 #include "hp_seasonal_command.hpp"
 #include "scop_command.hpp"
 #include "seasonal_commands.hpp"
@@ -419,8 +420,19 @@ int Run(int argc, char** argv) {
     pumpSeason->add_option("--brine-return", pin.brineReturn, "Source of a brine/water heat pump, \u00B0C")
         ->capture_default_str();
 
+    auto* fit = app.add_subcommand(
+        "fit", "Fit a compressor's rating polynomials (EN 12900 form) to its performance table and write them to a file");
+    FitCommandOptions fitOptions;
+    fit->add_option("-m,--mode", fitOptions.mode, "compressors or heat-pump-compressors")->capture_default_str();
+    fit->add_option("-r,--refrigerant", fitOptions.refrigerant, "Refrigerant by name or database code")->required();
+    fit->add_option("--supply", fitOptions.supply, "Supply by name or number (default: the model's first)");
+    fit->add_option("--model", fitOptions.model, "The compressor")->required();
+    fit->add_option("--standard", fitOptions.standard, "en or ari: the rating conditions")->capture_default_str();
+    fit->add_option("--units", fitOptions.units, "si or imperial (kcal writes SI)")->capture_default_str();
+    fit->add_option("-o,--output", fitOptions.output, "The coefficient file to write")->required();
+
     const std::vector<CLI::App*> commands = {fluids, sat,      refrigerants, supplies, families, models,     evaluate,
-                                             select, locations, season,      chiller,  scopCommand, pumpSeason};
+                                             select, locations, season,      chiller,  scopCommand, pumpSeason, fit};
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -452,6 +464,7 @@ int Run(int argc, char** argv) {
     if (*chiller) return ChillerRating(global, iplvOptions, std::cout, std::cerr);
     if (*scopCommand) return HeatPumpScop(global, scopOptions, std::cout, std::cerr);
     if (*pumpSeason) return HeatPumpSeasonal(global, pumpOptions, std::cout, std::cerr);
+    if (*fit) return FitPolynomials(global, fitOptions, std::cout, std::cerr);
     return kExitOk;
 }
 

@@ -321,6 +321,10 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     void mnuSeasonalClick();
     void mnuPumpSeasonalClick();
     class TfrmPumpCost* pumpInput() const { return pumpInput_; }
+    // Tools > Polynomials: the selected compressor's rating polynomials at the standard's
+    // conditions written to a coefficient file (chosen in a save dialog unless given); the
+    // outcome is told in a message. False when nothing was written.
+    bool exportPolynomials(RatingStandard standard, const QString& file = QString());
     // The heat pumps are about to be replaced: no window may hold on to one.
     void forgetHeatPumps();
 

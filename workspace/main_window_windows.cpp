@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QDialog>
 #include <QLabel>
 #include <QLocale>
@@ -24,6 +25,8 @@
 #include "season_window.hpp"
 #include "heat_pump.hpp"
 #include "iplv_window.hpp"
+#include "polynomial_export.hpp"
+#include "table_frame.hpp"
 #include "running_window.hpp"
 #include "pump_seasonal_window.hpp"
 #include "scop_window.hpp"
@@ -89,8 +92,7 @@ void TfrmActivity::buildWindowMenus() {
         {"mnuPack", Text("mnuPack", "Pack Selection...")},
         {"mnuNetwork", Text("mnuNetwork", "Network Condensing Units...")},
         {"mnuComponents", Text("mnuComponents", "Circuit Components...")},
-        {"mnuCustomFamilies", Text("mnuCustomFamilies", "Custom Families...")},
-        {"mnuPolyExport", Text("mnuPolyExport", "Rating Polynomial Export...")}};
+        {"mnuCustomFamilies", Text("mnuCustomFamilies", "Custom Families...")}};
     for (const auto& [name, caption] : later) {
         QAction* action = tools->addAction(Q(caption));
         action->setObjectName(name);
@@ -105,6 +107,15 @@ void TfrmActivity::buildWindowMenus() {
         connect(iplvAction, &QAction::triggered, this, &TfrmActivity::mnuIPLVClick);
     if (QAction* scopAction = tools->findChild<QAction*>("mnuSCOP"))
         connect(scopAction, &QAction::triggered, this, &TfrmActivity::mnuSCOPClick);
+    // Polynomials: the selected compressor's rating polynomials at EN or ARI conditions
+    QMenu* polynomials = tools->addMenu(Q(Text("mnuPolynomials", "Polynomials")));
+    polynomials->setObjectName("mnuPolynomials");
+    QAction* en = polynomials->addAction(Q(Text("mnuPolyEN", "EN1200")));
+    en->setObjectName("mnuPolyEN");
+    QAction* ari = polynomials->addAction(Q(Text("mnuPolyARI", "ARI")));
+    ari->setObjectName("mnuPolyARI");
+    connect(en, &QAction::triggered, this, [this] { exportPolynomials(RatingStandard::EN); });
+    connect(ari, &QAction::triggered, this, [this] { exportPolynomials(RatingStandard::ARI); });
 
     QMenu* online = menuBar()->addMenu(Q(Text("mnuOnLine", "O&n-Line")));
     online->setObjectName("mnuOnLine");
@@ -311,6 +322,41 @@ void TfrmActivity::refreshSeasonalTools() {
     if (runCostAction != nullptr) runCostAction->setEnabled(runningCostAvailable());
     if (QAction* iplvAction = findChild<QAction*>("mnuIPLV")) iplvAction->setEnabled(iplvAvailable());
     if (QAction* scopAction = findChild<QAction*>("mnuSCOP")) scopAction->setEnabled(scopAvailable());
+    const bool polynomials = driver_ && custom::ExportsPolynomials(driver_->activityMode(), driver_->selectedModel());
+    if (QMenu* menu = findChild<QMenu*>("mnuPolynomials"))
+        for (QAction* action : menu->actions()) action->setEnabled(polynomials);
+}
+
+bool TfrmActivity::exportPolynomials(RatingStandard standard, const QString& chosenFile) {
+    if (!driver_ || !custom::ExportsPolynomials(driver_->activityMode(), driver_->selectedModel())) return false;
+    SelectionDriver& driver = *driver_;
+    QString file = chosenFile;
+    if (file.isEmpty()) {
+        QFileDialog dialog(this, Caption("mnuPolynomials", "Polynomials"), outputFolder_.folder() + "/*.XLS");
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix("XLS");
+        if (runDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+        file = dialog.selectedFiles().front();
+    }
+    // the table in the layout the table tab shows (its axes laid out by the model when it does)
+    TableDefinition layout;
+    layout.unitSystem = driver.unitSystem();
+    bool automatic = true;
+    if (frameTable_ != nullptr && frameTable_->table() != nullptr) {
+        layout = frameTable_->table()->Definition();
+        automatic = frameTable_->table()->AutomaticAxes();
+    }
+    const custom::PolynomialExport result =
+        custom::ExportPolynomials(driver.store(), *driver.selectedModel(), driver.conditions(), standard,
+                                  driver.activityMode(), driver.unitSystem(), layout, automatic,
+                                  std::filesystem::path(file.toStdString()));
+    if (result.written) outputFolder_.wrote(file);
+    QMessageBox box(result.written ? QMessageBox::Information : QMessageBox::Warning, windowTitle(), Q(result.message),
+                    QMessageBox::Ok, this);
+    runDialog(box);
+    // the table was filled at the standard's conditions: the views are brought back to the point
+    driver.recompute();
+    return result.written;
 }
 
 void TfrmActivity::forgetHeatPumps() {

@@ -735,7 +735,7 @@ TEST_F(AroundWindowsTest, ToolsOfLaterVersionsAreListedButCannotBeChosen) {
     window->setActivityMode(ActivityMode::Compressors);
     EXPECT_FALSE(window->findChild<QAction*>("mnuSCOP")->isEnabled());  // heat pumps only
     for (const char* name : {"mnuPack",
-                             "mnuNetwork", "mnuComponents", "mnuCustomFamilies", "mnuPolyExport"}) {
+                             "mnuNetwork", "mnuComponents", "mnuCustomFamilies"}) {
         auto* action = window->findChild<QAction*>(name);
         ASSERT_NE(action, nullptr) << name;
         EXPECT_FALSE(action->isEnabled()) << name;
@@ -747,6 +747,49 @@ TEST_F(AroundWindowsTest, ToolsOfLaterVersionsAreListedButCannotBeChosen) {
         ASSERT_NE(action, nullptr) << name;
         EXPECT_TRUE(action->isEnabled()) << name;
     }
+}
+
+}  // namespace
+}  // namespace kelvra
+
+namespace kelvra {
+namespace {
+
+TEST_F(AroundWindowsTest, PolynomialsAreExportedForTheSelectedCompressor) {
+    auto window = Start();
+    ASSERT_NE(window->driver()->selectedModel(), nullptr);
+    QStringList messages;
+    window->setDialogRunner([&](QDialog& dialog) {
+        if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) messages << box->text();
+        return static_cast<int>(QDialog::Accepted);
+    });
+    auto* en = window->findChild<QAction*>("mnuPolyEN");
+    auto* ari = window->findChild<QAction*>("mnuPolyARI");
+    ASSERT_NE(en, nullptr);
+    ASSERT_NE(ari, nullptr);
+    EXPECT_TRUE(en->isEnabled());
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::filesystem::path enFile = user.path() / "poly-en.xls", ariFile = user.path() / "poly-ari.xls";
+    ASSERT_TRUE(window->exportPolynomials(RatingStandard::EN, QString::fromStdString(enFile.string())));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QString::fromStdString("Coefficients output to " + enFile.string())))
+        << messages[0].toStdString();
+    const std::string text = read(enFile);
+    EXPECT_EQ(text.rfind(window->driver()->selectedModel()->name + "\t\t", 0), 0u) << text.substr(0, 80);
+    ASSERT_TRUE(window->exportPolynomials(RatingStandard::ARI, QString::fromStdString(ariFile.string())));
+    EXPECT_TRUE(std::filesystem::exists(ariFile));
+    // a file that cannot be written is told, nothing is left behind
+    const std::filesystem::path missing = user.path() / "no such folder" / "poly.xls";
+    EXPECT_FALSE(window->exportPolynomials(RatingStandard::EN, QString::fromStdString(missing.string())));
+    EXPECT_TRUE(messages.back().startsWith("Error in writing file\nUnable to write to")) << messages.back().toStdString();
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    // condensing units have no rating polynomials to export
+    window->setActivityMode(ActivityMode::CondensingUnits);
+    EXPECT_FALSE(en->isEnabled());
+    EXPECT_FALSE(window->exportPolynomials(RatingStandard::EN, QString::fromStdString(enFile.string())));
 }
 
 }  // namespace
