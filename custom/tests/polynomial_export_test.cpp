@@ -1,0 +1,82 @@
+// The export of a shipped compressor's rating polynomials: the EN and ARI conditions give other
+// coefficients, the kcal-metric system writes SI, the written file reads back to polynomials that
+// reproduce the model's own table at the export's conditions.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "compressor.hpp"
+#include "data_store.hpp"
+#include "least_squares.hpp"
+#include "polynomial_export.hpp"
+#include "property_library.hpp"
+#include "units.hpp"
+
+namespace kelvra::custom {
+namespace {
+
+TdataStore& Store() {
+    static const LoadedPropertyLibraries libraries = LoadPropertyLibraries();
+    static TdataStore* store = new TdataStore(DatabaseSources{std::filesystem::path(InstallationFolder()) / "data", nullptr});
+    (void)libraries;
+    return *store;
+}
+
+TComp* Shipped(const std::string& name, const std::string& refrigerant) {
+    for (const auto& c : Store().Compressors())
+        if (c->name == name && c->refrigerant->name == refrigerant) return c.get();
+    return nullptr;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The coefficients of one line of a coefficient file ("caption TAB c0 TAB ... c9 TAB").
+std::array<double, 10> Coefficients(const std::string& text, const std::string& caption) {
+    std::array<double, 10> c{};
+    const auto at = text.find(caption + "\t");
+    if (at == std::string::npos) return c;
+    std::istringstream line(text.substr(at + caption.size() + 1, 10 * 24));
+    for (double& v : c) line >> v;
+    return c;
+}
+
+TEST(PolynomialExport, StandardsAndUnitSystems) {
+    TComp* model = Shipped("KSR-030", "R404A");
+    ASSERT_NE(model, nullptr);
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir());
+    TableDefinition layout;
+    const auto run = [&](RatingStandard standard, UnitSystem units, const char* name) {
+        layout.unitSystem = units;
+        const PolynomialExport e = ExportPolynomials(Store(), *model, OperatingConditions{}, standard,
+                                                     ActivityMode::Compressors, units, layout, true, folder / name);
+        EXPECT_TRUE(e.written) << e.message;
+        return ReadAll(folder / name);
+    };
+    const std::string en = run(RatingStandard::EN, UnitSystem::SI, "en.xls");
+    const std::string ari = run(RatingStandard::ARI, UnitSystem::SI, "ari.xls");
+    const std::string kcal = run(RatingStandard::EN, UnitSystem::Kcal, "kcal.xls");
+    EXPECT_NE(Coefficients(en, "Cooling capacity"), Coefficients(ari, "Cooling capacity"));
+    EXPECT_EQ(kcal, en);  // the kcal-metric system writes SI
+    EXPECT_NE(en.find("X = Cooling capacity kW; Power input kW; Current A; Mass flow g/s"), std::string::npos);
+
+    // read back, the capacity polynomial gives the model's capacity at the export's conditions
+    const OperatingConditions c = PolynomialConditions(Store(), *model, OperatingConditions{}, RatingStandard::EN);
+    OperatingConditions point = c;
+    point.evapTemp = point.satSuctionTemp = -10;
+    point.condTemp = point.satDischargeTemp = 45;
+    ASSERT_EQ(Resolve(point, model->refrigerant), ResolveOk);
+    ASSERT_GE(model->EvaluateGuarded(point, ActivityMode::Compressors), 0);
+    const double capacity = model->Result(quantity::CoolingCapacity);
+    EXPECT_NEAR(En12900Value(Coefficients(en, "Cooling capacity"), -10, 45), capacity, 0.02 * capacity);
+}
+
+}  // namespace
+}  // namespace kelvra::custom
