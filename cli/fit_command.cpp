@@ -77,7 +77,7 @@ int FitPolynomials(const GlobalOptions& global, const FitCommandOptions& o, std:
     }
     if (!result.written) {
         err << "kelvra-cli: " << result.message << '\n';
-        return result.message.rfind("Error in writing", 0) == 0 ? kExitFailure : kExitNoModel;
+        return result.result == 1 ? kExitFailure : kExitNoModel;
     }
     return kExitOk;
 }

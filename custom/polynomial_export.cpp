@@ -50,9 +50,7 @@ PolynomialExport ExportPolynomials(const TdataStore& store, TCModel& model, cons
     } else {
         o.phaseCount = 0;
     }
-    const auto* compressor = dynamic_cast<const TComp*>(&model);
-    if (compressor != nullptr && compressor->ratingSetA != nullptr && compressor->ratingSetA->TechnologyCode() == 1)
-        o.phaseCount = 0;  // no current shown: ten zero current coefficients
+    if (model.HidesCurrent()) o.phaseCount = 0;  // no current shown: ten zero current coefficients
 
     if (!out.polynomials.Fit(table, o)) {
         out.message = Text("strErrorFitting", "Error in fitting");
@@ -60,6 +58,7 @@ PolynomialExport ExportPolynomials(const TdataStore& store, TCModel& model, cons
     }
     std::string problem;
     const int result = out.polynomials.Write(file, store.VersionLabel(), &problem);
+    out.result = result;
     if (result == -1) {
         out.message = Text("strErrorCalc", "Error in calculation");
         return out;

@@ -30,6 +30,7 @@ OperatingConditions PolynomialConditions(const TdataStore& store, const TCModel&
 
 struct PolynomialExport {
     bool written = false;
+    int result = -1;      // the write's: 0 written, -1 not fitted, 1 the file could not be written
     std::string message;  // what the user is told
     RatingPolynomials polynomials;
 };

@@ -1,5 +1,6 @@
 #include "rating_polynomials.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -76,12 +77,13 @@ bool RatingPolynomials::Fit(const TTableObject& table, const FitOptions& options
         if (kFittedQuantities[k] == q::Current && options.phaseCount < 1) continue;  // ten zeros
         f.made = true;
         const LeastSquaresResult r = LeastSquares(points, 10, design, values[k]);
-        f.ok = r.ok;
         f.terms = r.terms_used;
         for (std::size_t i = 0; i < 10 && i < r.coefficients.size(); ++i) f.c[i] = r.coefficients[i];
-        if (r.ok) Deviation(values[k], r.fitted, f.maxPercent, f.rmsPercent);
+        // a fit is made only of numbers: a table value that is none spoils it
+        f.ok = r.ok && std::all_of(f.c.begin(), f.c.end(), [](double c) { return std::isfinite(c); });
+        if (f.ok) Deviation(values[k], r.fitted, f.maxPercent, f.rmsPercent);
         // done only when every fit made succeeded, not just the last
-        allOk = allOk && r.ok;
+        allOk = allOk && f.ok;
     }
     fitted_ = allOk;
     return fitted_;
@@ -156,6 +158,15 @@ int RatingPolynomials::Write(const std::filesystem::path& file, const std::strin
     if (status) return 0;
     if (problem != nullptr) *problem = status.FullText();
     return 1;
+}
+
+bool FitRatingPolynomials(const TTableObject& table, const FitOptions& options, RatingPolynomials& fits) {
+    return fits.Fit(table, options);
+}
+
+int WriteCoefficientFile(const RatingPolynomials& fits, const std::filesystem::path& file, const std::string& versionText,
+                         std::string* problem) {
+    return fits.Write(file, versionText, problem);
 }
 
 }  // namespace kelvra::custom

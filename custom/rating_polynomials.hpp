@@ -61,8 +61,14 @@ class RatingPolynomials {
 
   private:
     FitOptions options_;
+    friend bool FitRatingPolynomials(const TTableObject&, const FitOptions&, RatingPolynomials&);
     bool fitted_ = false;
     std::array<QuantityFit, 4> fits_{};
 };
+
+// The same as free functions, by the names the export is known by.
+bool FitRatingPolynomials(const TTableObject& table, const FitOptions& options, RatingPolynomials& fits);
+int WriteCoefficientFile(const RatingPolynomials& fits, const std::filesystem::path& file, const std::string& versionText,
+                         std::string* problem = nullptr);
 
 }  // namespace kelvra::custom

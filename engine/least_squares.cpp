@@ -68,11 +68,18 @@ PolynomialFit FitEn12900(std::span<const RatingPoint> points) {
     const LeastSquaresResult r = LeastSquares(N, 10, design, y);
     if (!r.ok) return f;
     std::copy(r.coefficients.begin(), r.coefficients.end(), f.c.begin());
+    double squares = 0;
+    int counted = 0;
     for (int k = 0; k < N; ++k) {
         const double d = std::fabs(r.fitted[k] - points[k].value);
         f.worst_abs = std::max(f.worst_abs, d);
-        if (points[k].value != 0) f.worst_relative = std::max(f.worst_relative, d / std::fabs(points[k].value));
+        if (points[k].value == 0) continue;
+        const double relative = d / std::fabs(points[k].value);
+        f.worst_relative = std::max(f.worst_relative, relative);
+        squares += relative * relative;
+        ++counted;
     }
+    if (counted > 0) f.rms_relative = std::sqrt(squares / counted);
     f.ok = true;
     return f;
 }

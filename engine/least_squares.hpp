@@ -39,6 +39,7 @@ struct PolynomialFit {
     std::array<double, 10> c{};
     double worst_abs = 0;       // largest |fitted - value|
     double worst_relative = 0;  // largest |fitted - value| / |value| over points with value != 0
+    double rms_relative = 0;    // root mean square of |fitted - value| / |value| over the same points
 };
 
 // Fits the ten EN 12900 coefficients to rating points.

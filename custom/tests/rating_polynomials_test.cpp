@@ -78,7 +78,7 @@ TEST(RatingPolynomials, ATableOfKnownCoefficientsFitsBackToThem) {
         EXPECT_EQ(f.terms, 10);
         EXPECT_LT(f.maxPercent, 1e-9);
         for (std::size_t i = 0; i < 10; ++i)
-            EXPECT_NEAR(f.c[i], (*known[k])[i], 1e-9 * std::max(1.0, std::fabs((*known[k])[i]))) << k << " C" << i;
+            EXPECT_NEAR(f.c[i], (*known[k])[i], 1e-9 * std::fabs((*known[k])[i])) << k << " C" << i;
     }
 }
 
@@ -94,6 +94,20 @@ TEST(RatingPolynomials, ImperialUnitsFitTheSameSurfaceInDegreesFahrenheitBtuAndW
     EXPECT_NEAR(En12900Value(p.Fits()[0].c, s, d), btu, 1e-6 * btu);
     EXPECT_NEAR(En12900Value(p.Fits()[1].c, s, d), En12900Value(kPower, -10, 40) * 1000, 1e-6);  // W
     EXPECT_LT(p.Fits()[3].maxPercent, 1e-8);
+}
+
+TEST(RatingPolynomials, OneFailedFitLeavesTheWholeExportUndone) {
+    // a capacity that is no number in one cell spoils the capacity fit; the other three succeed
+    auto table = Table();
+    const_cast<TrowObj&>(*table->Rows()[3]).Cell(4).Set(q::CoolingCapacity, std::nan(""));
+    RatingPolynomials p;
+    EXPECT_FALSE(FitRatingPolynomials(*table, FitOptions{}, p));
+    EXPECT_FALSE(p.Fits()[0].ok);
+    EXPECT_TRUE(p.Fits()[3].ok);
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "undone.xls";
+    std::filesystem::remove(file);
+    EXPECT_EQ(WriteCoefficientFile(p, file, "v"), -1);
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST(RatingPolynomials, FewValidCellsAndNoPhases) {

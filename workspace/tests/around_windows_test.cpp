@@ -786,10 +786,18 @@ TEST_F(AroundWindowsTest, PolynomialsAreExportedForTheSelectedCompressor) {
     EXPECT_FALSE(window->exportPolynomials(RatingStandard::EN, QString::fromStdString(missing.string())));
     EXPECT_TRUE(messages.back().startsWith("Error in writing file\nUnable to write to")) << messages.back().toStdString();
     EXPECT_FALSE(std::filesystem::exists(missing));
-    // condensing units have no rating polynomials to export
-    window->setActivityMode(ActivityMode::CondensingUnits);
-    EXPECT_FALSE(en->isEnabled());
-    EXPECT_FALSE(window->exportPolynomials(RatingStandard::EN, QString::fromStdString(enFile.string())));
+    // only compressors and heat-pump compressors have rating polynomials to export; elsewhere
+    // nothing is asked, told or written
+    const std::size_t told = static_cast<std::size_t>(messages.size());
+    std::filesystem::remove(enFile);
+    for (ActivityMode mode : {ActivityMode::CondensingUnits, ActivityMode::ExpansionValves, ActivityMode::SolenoidValves,
+                              ActivityMode::BrineWaterHeatPumps, ActivityMode::AirWaterHeatPumps}) {
+        window->setActivityMode(mode);
+        EXPECT_FALSE(en->isEnabled()) << static_cast<int>(mode);
+        EXPECT_FALSE(window->exportPolynomials(RatingStandard::EN, QString::fromStdString(enFile.string())));
+    }
+    EXPECT_EQ(static_cast<std::size_t>(messages.size()), told);
+    EXPECT_FALSE(std::filesystem::exists(enFile));
 }
 
 }  // namespace
