@@ -206,6 +206,7 @@ TframeConditions::TframeConditions(QWidget* parent) : QWidget(parent) {
     boxSpeedUnit_->setObjectName("boxSpeedUnit");
     boxSpeedUnit_->addItem("rpm");
     boxSpeedUnit_->addItem("Hz");
+    boxSpeedUnit_->setCurrentIndex(1);  // speeds are read in Hz first
     lblLoad_ = new QLabel(Q(Text("lblLoadPercent", "% Load")), this);
     lblLoad_->setObjectName("lblLoad");
     edLoad_ = new QSpinBox(this);

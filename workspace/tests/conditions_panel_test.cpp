@@ -206,8 +206,11 @@ TEST_F(ConditionsPanelTest, SpeedAndLoadInputsFollowTheCandidatesAndTheChoice) {
     auto* unit = Child<QComboBox>(*window, "boxSpeedUnit");
     EXPECT_TRUE(Shown(*window, "edSpeed"));
     EXPECT_FALSE(Shown(*window, "edLoad"));  // no load steps among these
+    EXPECT_EQ(unit->currentIndex(), 1);  // speeds are read in Hz first
+    EXPECT_NEAR(speed->value(), 50, 1e-9);
+    unit->setCurrentIndex(0);  // rpm: the same speed, x 60
     EXPECT_NEAR(speed->value(), 3000, 1e-9);
-    unit->setCurrentIndex(1);  // Hz: the same speed, / 60
+    unit->setCurrentIndex(1);  // Hz again: / 60
     EXPECT_NEAR(speed->value(), 50, 1e-9);
     EXPECT_EQ(window->driver()->conditions().rpm, 3000);
     Type(speed, "40");
