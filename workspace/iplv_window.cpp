@@ -615,15 +615,7 @@ iplv::ExportContext TfrmIPLV::exportContext() const {
 
 bool TfrmIPLV::exportToFile() {
     const QString folder = folder_ != nullptr ? folder_->folder() : QString();
-    QString path;
-    if (savePathAsker_) {
-        path = savePathAsker_(folder);
-    } else {
-        QFileDialog dialog(this, T("btnExcel", "Output to spreadsheet"), folder + "/*.XLS", "Excel Files (*.xls)");
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix("XLS");
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().front();
-    }
+    const QString path = AskSpreadsheetPath(this, folder, savePathAsker_);
     if (path.isEmpty()) return false;
     const iplv::Grid grid = calculated_ ? iplv::ResultGrid(inputs_.configuration, &outcome_)
                                         : iplv::ResultGrid(inputs_.configuration);

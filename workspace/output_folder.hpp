@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
+#include <functional>
+
+class QWidget;
 
 namespace kelvra {
 
@@ -22,5 +25,10 @@ class OutputFolder {
   private:
     QString folder_;
 };
+
+// The file a spreadsheet export goes to: the asker's answer when there is one (tests), else a
+// save dialog ("*.XLS", default suffix "XLS") in the folder. Empty when the user cancels.
+QString AskSpreadsheetPath(QWidget* parent, const QString& folder,
+                           const std::function<QString(const QString& folder)>& asker);
 
 }  // namespace kelvra

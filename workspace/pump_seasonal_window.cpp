@@ -260,15 +260,7 @@ void TfrmPumpEffy::fill() {
 bool TfrmPumpEffy::exportToFile() {
     if (pump_ == nullptr || place_ == nullptr) return false;
     const QString folder = folder_ != nullptr ? folder_->folder() : QString();
-    QString path;
-    if (savePathAsker_) {
-        path = savePathAsker_(folder);
-    } else {
-        QFileDialog dialog(this, T("btnExcel", "Output to spreadsheet"), folder + "/*.XLS", "Excel Files (*.xls)");
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix("XLS");
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().front();
-    }
+    const QString path = AskSpreadsheetPath(this, folder, savePathAsker_);
     if (path.isEmpty()) return false;
     hp::ExportHeader x;
     x.title = ListSheetHeader{}.title;

@@ -264,15 +264,7 @@ seasonal::ExportOption TfrmSeason::exportOption(const seasonal::SeasonRequest& r
 
 bool TfrmSeason::exportToFile() {
     const QString folder = folder_ != nullptr ? folder_->folder() : QString();
-    QString path;
-    if (savePathAsker_) {
-        path = savePathAsker_(folder);
-    } else {
-        QFileDialog dialog(this, T("btnExcel", "Output to spreadsheet"), folder + "/*.XLS", "Excel Files (*.xls)");
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix("XLS");
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) path = dialog.selectedFiles().front();
-    }
+    const QString path = AskSpreadsheetPath(this, folder, savePathAsker_);
     if (path.isEmpty()) return false;
     const bool comparing = details_.b.has_value();
     const seasonal::ExportOption a = exportOption(details_.a, a_, comparing ? "Option A" : "");

@@ -36,19 +36,6 @@ namespace {
 
 namespace iplv = seasonal::iplv;
 
-void Settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
-    ::pclose(pipe);
-    return out;
-}
 
 QString ReadText(const QString& path) {
     QFile file(path);
@@ -83,7 +70,7 @@ class IplvWindowTest : public ::testing::Test {
         for (const auto& family : driver.store().Families())
             if (family->kind == TFamily::kCompressor && family->name.find("KSA") != std::string::npos)
                 driver.tickFamily(*family, true);
-        Settle();
+        testing::Settle();
         ASSERT_NE(dynamic_cast<TComp*>(driver.selectedModel()), nullptr);
     }
 
@@ -158,7 +145,7 @@ TEST_F(IplvWindowTest, ASingleCompressorIsTheSeasonalLayersAndTheCommandLines) {
             w.calculate();
             ASSERT_TRUE(w.outcome().hasResult) << chiller.models << ": " << w.outcome().error;
             const std::string json =
-                Output(std::string(KELVRA_BIN_DIR) + "/kelvra-cli --json iplv -r R410A " + chiller.models + " -e 5 -c 45");
+                testing::CommandOutput(std::string(KELVRA_BIN_DIR) + "/kelvra-cli --json iplv -r R410A " + chiller.models + " -e 5 -c 45");
             EXPECT_EQ(nlohmann::json::parse(json, nullptr, false),
                       nlohmann::json::parse(iplv::OutcomeJson(w.inputs(), w.outcome())))
                 << chiller.models << "\n" << json;

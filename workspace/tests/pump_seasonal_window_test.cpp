@@ -31,19 +31,6 @@ namespace {
 
 namespace hp = seasonal::hp;
 
-void Settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
-    ::pclose(pipe);
-    return out;
-}
 
 class PumpSeasonalTest : public ::testing::Test {
   protected:
@@ -60,13 +47,13 @@ class PumpSeasonalTest : public ::testing::Test {
         SelectionDriver& driver = *window->driver();
         if (Trefrigerant* r = driver.store().FindRefrigerantByName("R290")) window->selectRefrigerant(r);
         if (const TFamily* f = driver.store().FindFamily(73, 'P')) driver.tickFamily(const_cast<TFamily&>(*f), true);
-        Settle();
+        testing::Settle();
         for (TCModel* m : driver.candidates())
             if (m->name == "A1-13 R290") {
                 driver.pickModel(m);
                 pump = dynamic_cast<THeatPump*>(m);
             }
-        Settle();
+        testing::Settle();
         ASSERT_NE(pump, nullptr);
     }
 
@@ -112,7 +99,7 @@ TEST_F(PumpSeasonalTest, TheFigureIsTheSeasonalLayersAndTheCommandLines) {
         // the seasonal layer and kelvra-cli on the same heat pump and place
         const auto subject = hp::HeatPumpSubject(*pump);
         EXPECT_DOUBLE_EQ(hp::Compute(w.inputs(), *w.place(), *subject).scop, o.scop);
-        const std::string json = Output(std::string(KELVRA_BIN_DIR) +
+        const std::string json = testing::CommandOutput(std::string(KELVRA_BIN_DIR) +
                                         "/kelvra-cli --json hp-seasonal --heat-pump 'A1-13 R290' -l 'Sacramento, California'");
         EXPECT_EQ(nlohmann::json::parse(json, nullptr, false),
                   nlohmann::json::parse(hp::OutcomeJson(w.inputs(), o, w.place()->name, pump->name)))

@@ -30,10 +30,6 @@
 namespace kelvra {
 namespace {
 
-void Settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
 class RunningWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -62,7 +58,7 @@ class RunningWindowTest : public ::testing::Test {
         for (const auto& family : driver.store().Families())
             if (family->kind == TFamily::kCompressor && family->name.find("KSR") != std::string::npos)
                 driver.tickFamily(*family, true);
-        Settle();
+        testing::Settle();
         ASSERT_NE(driver.selectedModel(), nullptr);
     }
 
@@ -70,15 +66,6 @@ class RunningWindowTest : public ::testing::Test {
     std::unique_ptr<TfrmActivity> window;
 };
 
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
-    ::pclose(pipe);
-    return out;
-}
 
 TEST_F(RunningWindowTest, TheWindowsFiguresAreTheSeasonsAndTheCommandLines) {
     auto* action = window->findChild<QAction*>("mnuRunCost");
@@ -102,7 +89,7 @@ TEST_F(RunningWindowTest, TheWindowsFiguresAreTheSeasonsAndTheCommandLines) {
         // the labels show the season
         EXPECT_TRUE(running->text("lblSeaseffy").contains(QString::number(a.season.efficiency, 'f', 3)));
         // kelvra-cli computes the same season
-        const std::string json = Output(std::string(KELVRA_BIN_DIR) + "/kelvra-cli --json seasonal -r R404A --model " +
+        const std::string json = testing::CommandOutput(std::string(KELVRA_BIN_DIR) + "/kelvra-cli --json seasonal -r R404A --model " +
                                      running->currentModel()->name +
                                      " -e -10 --capacity 5 --min-cond 30 --day-price 0.25 -l 'Sacramento, California'");
         const nlohmann::json cli = nlohmann::json::parse(json, nullptr, false);

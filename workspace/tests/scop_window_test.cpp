@@ -31,19 +31,6 @@ namespace {
 
 namespace scop = seasonal::scop;
 
-void Settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
-    ::pclose(pipe);
-    return out;
-}
 
 class ScopWindowTest : public ::testing::Test {
   protected:
@@ -60,7 +47,7 @@ class ScopWindowTest : public ::testing::Test {
         SelectionDriver& driver = *window->driver();
         if (Trefrigerant* r = driver.store().FindRefrigerantByName("R410A")) window->selectRefrigerant(r);
         if (const TFamily* f = driver.store().FindFamily(73, 'P')) driver.tickFamily(const_cast<TFamily&>(*f), true);
-        Settle();
+        testing::Settle();
     }
 
     THeatPump* Choose(const std::string& name) {
@@ -68,7 +55,7 @@ class ScopWindowTest : public ::testing::Test {
         for (TCModel* m : driver.candidates())
             if (m->name == name) {
                 driver.pickModel(m);
-                Settle();
+                testing::Settle();
                 return dynamic_cast<THeatPump*>(m);
             }
         return nullptr;
@@ -116,7 +103,7 @@ TEST_F(ScopWindowTest, AFixedSpeedHeatPumpIsTheSeasonalLayersAndTheCommandLines)
                                          scop::LogTexts{"SCOPon", "Outlet Fixed", "Error"}));
         // kelvra-cli on the same heat pump and season
         const std::string json =
-            Output(std::string(KELVRA_BIN_DIR) + "/kelvra-cli --json scop --heat-pump 'A1-07 R410A'");
+            testing::CommandOutput(std::string(KELVRA_BIN_DIR) + "/kelvra-cli --json scop --heat-pump 'A1-07 R410A'");
         EXPECT_EQ(nlohmann::json::parse(json, nullptr, false),
                   nlohmann::json::parse(scop::OutcomeJson(w.inputs(), w.outcome(), pump->name, false)))
             << json;
@@ -154,7 +141,7 @@ TEST_F(ScopWindowTest, AVariableSpeedHeatPumpTakesItsDesignLoadAndGetsItsSpeedBa
         w.findChild<QRadioButton*>("radVariable")->setChecked(true);
         ASSERT_TRUE(w.calculate());
         const std::string json =
-            Output(std::string(KELVRA_BIN_DIR) + "/kelvra-cli --json scop --heat-pump 'AV-10 R410A' --load " +
+            testing::CommandOutput(std::string(KELVRA_BIN_DIR) + "/kelvra-cli --json scop --heat-pump 'AV-10 R410A' --load " +
                    fmt::format("{}", w.inputs().load) + " --application medium --outlet variable");
         EXPECT_EQ(nlohmann::json::parse(json, nullptr, false),
                   nlohmann::json::parse(scop::OutcomeJson(w.inputs(), w.outcome(), pump->name, true)))

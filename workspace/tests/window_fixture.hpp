@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QStringList>
 #include <QTest>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +30,22 @@ inline QApplication& TestApplication() {
     static char* argv[] = {name, nullptr};
     static QApplication* application = new QApplication(argc, argv);
     return *application;
+}
+
+// Lets the events of the offscreen windows run: a few rounds, enough for a change to show.
+inline void Settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// What a command (kelvra-cli beside the tests) prints on its standard output.
+inline std::string CommandOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
 }
 
 // Settings of R134a compressors of family 1 at -10/40 degC, 10 K superheat, no subcooling and
