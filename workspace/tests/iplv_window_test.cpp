@@ -46,10 +46,7 @@ QString ReadText(const QString& path) {
 class IplvWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        testing::TestApplication();
-        WorkspaceFolders folders = DefaultWorkspaceFolders();
         ASSERT_TRUE(user.isValid());
-        folders.user = user.path().toStdString();
         Settings settings;
         settings.refrigerant = "R410A";
         settings.compressorFamilies.Clear();
@@ -60,12 +57,8 @@ class IplvWindowTest : public ::testing::Test {
         c.useSGR = false;
         c.subcooling = 0;
         c.capacity = 30;
-        ASSERT_TRUE(SaveSettingsFile(folders.user / std::string(kSettingsFileName), settings));
-        window = std::make_unique<TfrmActivity>(folders);
-        window->setErrorNotice([](const QString&) {});
-        ASSERT_TRUE(window->databaseUsable()) << window->databaseProblem().toStdString();
+        window = testing::ShippedMainWindow(user.path().toStdString(), &settings);
         window->outputFolder() = OutputFolder(out.path());
-        window->show();
         SelectionDriver& driver = *window->driver();
         for (const auto& family : driver.store().Families())
             if (family->kind == TFamily::kCompressor && family->name.find("KSA") != std::string::npos)
@@ -76,23 +69,7 @@ class IplvWindowTest : public ::testing::Test {
 
     // Opens the window from the Tools menu and hands it to `use`; message boxes are recorded.
     void Open(const std::function<void(TfrmIPLV&)>& use) {
-        bool shown = false;
-        window->setDialogRunner([&](QDialog& dialog) {
-            if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
-                notices.push_back(box->text().toStdString());
-                return static_cast<int>(QMessageBox::Ok);
-            }
-            auto* chiller = dynamic_cast<TfrmIPLV*>(&dialog);
-            if (chiller == nullptr) return static_cast<int>(QDialog::Rejected);
-            shown = true;
-            use(*chiller);
-            return static_cast<int>(QDialog::Accepted);
-        });
-        auto* action = window->findChild<QAction*>("mnuIPLV");
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled());
-        action->trigger();
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(testing::OpenToolWindow<TfrmIPLV>(*window, "mnuIPLV", notices, use));
     }
 
     QTemporaryDir user, out;

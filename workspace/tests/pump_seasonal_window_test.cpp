@@ -35,14 +35,8 @@ namespace hp = seasonal::hp;
 class PumpSeasonalTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        testing::TestApplication();
-        WorkspaceFolders folders = DefaultWorkspaceFolders();
         ASSERT_TRUE(user.isValid());
-        folders.user = user.path().toStdString();
-        window = std::make_unique<TfrmActivity>(folders);
-        window->setErrorNotice([](const QString&) {});
-        ASSERT_TRUE(window->databaseUsable()) << window->databaseProblem().toStdString();
-        window->show();
+        window = testing::ShippedMainWindow(user.path().toStdString());
         window->setActivityMode(ActivityMode::AirWaterHeatPumps);
         SelectionDriver& driver = *window->driver();
         if (Trefrigerant* r = driver.store().FindRefrigerantByName("R290")) window->selectRefrigerant(r);
@@ -58,23 +52,7 @@ class PumpSeasonalTest : public ::testing::Test {
     }
 
     void Open(const std::function<void(TfrmPumpCost&)>& use) {
-        bool shown = false;
-        window->setDialogRunner([&](QDialog& dialog) {
-            if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
-                notices.push_back(box->text().toStdString());
-                return static_cast<int>(QMessageBox::Ok);
-            }
-            auto* input = dynamic_cast<TfrmPumpCost*>(&dialog);
-            if (input == nullptr) return static_cast<int>(QDialog::Rejected);
-            shown = true;
-            use(*input);
-            return static_cast<int>(QDialog::Accepted);
-        });
-        auto* action = window->findChild<QAction*>("mnuSeasonal");
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled());
-        action->trigger();
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(testing::OpenToolWindow<TfrmPumpCost>(*window, "mnuSeasonal", notices, use));
     }
 
     QTemporaryDir user, out;

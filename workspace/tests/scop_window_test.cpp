@@ -35,14 +35,8 @@ namespace scop = seasonal::scop;
 class ScopWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        testing::TestApplication();
-        WorkspaceFolders folders = DefaultWorkspaceFolders();
         ASSERT_TRUE(user.isValid());
-        folders.user = user.path().toStdString();
-        window = std::make_unique<TfrmActivity>(folders);
-        window->setErrorNotice([](const QString&) {});
-        ASSERT_TRUE(window->databaseUsable()) << window->databaseProblem().toStdString();
-        window->show();
+        window = testing::ShippedMainWindow(user.path().toStdString());
         window->setActivityMode(ActivityMode::AirWaterHeatPumps);
         SelectionDriver& driver = *window->driver();
         if (Trefrigerant* r = driver.store().FindRefrigerantByName("R410A")) window->selectRefrigerant(r);
@@ -62,23 +56,7 @@ class ScopWindowTest : public ::testing::Test {
     }
 
     void Open(const std::function<void(TfrmHPscop&)>& use) {
-        bool shown = false;
-        window->setDialogRunner([&](QDialog& dialog) {
-            if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
-                notices.push_back(box->text().toStdString());
-                return static_cast<int>(QMessageBox::Ok);
-            }
-            auto* w = dynamic_cast<TfrmHPscop*>(&dialog);
-            if (w == nullptr) return static_cast<int>(QDialog::Rejected);
-            shown = true;
-            use(*w);
-            return static_cast<int>(QDialog::Accepted);
-        });
-        auto* action = window->findChild<QAction*>("mnuSCOP");
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled());
-        action->trigger();
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(testing::OpenToolWindow<TfrmHPscop>(*window, "mnuSCOP", notices, use));
     }
 
     QTemporaryDir user;

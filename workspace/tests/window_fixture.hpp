@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QStringList>
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +49,45 @@ inline std::string CommandOutput(const std::string& command) {
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
     ::pclose(pipe);
     return out;
+}
+
+// The main window on the shipped product database beside the programs, with `user` as its user
+// folder holding `settings` (when given) as its settings file.
+inline std::unique_ptr<TfrmActivity> ShippedMainWindow(const std::filesystem::path& user,
+                                                       const Settings* settings = nullptr) {
+    TestApplication();
+    WorkspaceFolders folders = DefaultWorkspaceFolders();
+    folders.user = user;
+    if (settings != nullptr) EXPECT_TRUE(SaveSettingsFile(folders.user / std::string(kSettingsFileName), *settings));
+    auto window = std::make_unique<TfrmActivity>(folders);
+    window->setErrorNotice([](const QString&) {});
+    EXPECT_TRUE(window->databaseUsable()) << window->databaseProblem().toStdString();
+    window->show();
+    return window;
+}
+
+// Opens a tool window of kind W through its menu item, as a user does: the window is handed to
+// `use` while it is open, message boxes shown meanwhile are answered OK and their texts kept in
+// `notices`. False when the item is missing or disabled or no W opened.
+template <class W>
+bool OpenToolWindow(TfrmActivity& window, const char* item, std::vector<std::string>& notices,
+                    const std::function<void(W&)>& use) {
+    bool shown = false;
+    window.setDialogRunner([&](QDialog& dialog) {
+        if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) {
+            notices.push_back(box->text().toStdString());
+            return static_cast<int>(QMessageBox::Ok);
+        }
+        auto* tool = dynamic_cast<W*>(&dialog);
+        if (tool == nullptr) return static_cast<int>(QDialog::Rejected);
+        shown = true;
+        use(*tool);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    auto* action = window.findChild<QAction*>(item);
+    if (action == nullptr || !action->isEnabled()) return false;
+    action->trigger();
+    return shown;
 }
 
 // Settings of R134a compressors of family 1 at -10/40 degC, 10 K superheat, no subcooling and
