@@ -93,7 +93,8 @@ bool TfrmActivity::loadProject(const std::filesystem::path& file) {
         tickFamilyLists();
     }
     layoutForMode();
-    if (!driver_->autoSelect() && !project.modelName.empty()) {
+    // the saved model is shown again, whichever way models are being chosen
+    if (!project.modelName.empty()) {
         for (TCModel* model : driver_->candidates())
             if (model->name == project.modelName) {
                 driver_->selectModel(model);

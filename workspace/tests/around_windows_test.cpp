@@ -802,3 +802,32 @@ TEST_F(AroundWindowsTest, PolynomialsAreExportedForTheSelectedCompressor) {
 
 }  // namespace
 }  // namespace kelvra
+
+namespace kelvra {
+namespace {
+
+TEST_F(AroundWindowsTest, ALoadedProjectShowsItsModelUnderAutomaticChoiceToo) {
+    // a model picked by hand that the automatic choice would not take
+    auto window = Start();
+    SelectionDriver& driver = *window->driver();
+    ASSERT_TRUE(driver.autoSelect());
+    TCModel* automatic = driver.selectedModel();
+    ASSERT_NE(automatic, nullptr);
+    TCModel* other = nullptr;
+    for (TCModel* m : driver.candidates())
+        if (m != automatic && m->Status() >= 0) other = m;
+    ASSERT_NE(other, nullptr);
+    driver.chooseByHand();
+    driver.selectModel(other);
+    const std::filesystem::path project = user.path() / "picked.kvj";
+    ASSERT_TRUE(window->saveProject(project));
+
+    auto again = Start();
+    ASSERT_TRUE(again->driver()->autoSelect());
+    ASSERT_TRUE(again->loadProject(project));
+    ASSERT_NE(again->driver()->selectedModel(), nullptr);
+    EXPECT_EQ(again->driver()->selectedModel()->name, other->name);
+}
+
+}  // namespace
+}  // namespace kelvra
