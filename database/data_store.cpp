@@ -116,6 +116,7 @@ TdataStore::~TdataStore() {
 void TdataStore::Clear() {
     // Users of an object go before the object they point at.
     deletedCustomFamilies_.clear();
+    heatPumpMemberIds_.clear();
     customFamilies_.clear();
     heatPumps_.clear();
     for (auto& list : drawings_) list.clear();

@@ -252,12 +252,17 @@ class TdataStore {
     void Problem(std::string text);
     bool FamilyTest(const TCModel& model, const FamilySelection& families, ActivityMode mode,
                     bool valvesOnlySolenoidAndExpansion) const;
-    bool CustomFamilyTest(const TCModel& model) const;
+    // A ticked custom family of that kind holds the model.
+    bool CustomFamilyTest(const TCModel& model, char kind) const;
+    // Heat-pump members are stored by the heat pump's place in its file: they are found again
+    // each time a heat-pump file is read.
+    void ResolveHeatPumpMembers();
     static bool MaskTest(std::uint32_t argument, std::uint32_t modelMask);
     bool BelongsTo(const TTecObj& item, const ModelKeys& keys) const;
     char ProductKindOf(const TCModel& model) const;
 
     DatabaseSources sources_;
+    std::vector<std::pair<TcustFam*, std::vector<std::int32_t>>> heatPumpMemberIds_;
     bool valid_ = true;
     bool missing_ = false;
     double date_ = 0;

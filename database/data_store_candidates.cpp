@@ -45,9 +45,9 @@ bool TdataStore::FamilyTest(const TCModel& model, const FamilySelection& familie
     return kindFits && families.Contains(family->code);
 }
 
-bool TdataStore::CustomFamilyTest(const TCModel& model) const {
+bool TdataStore::CustomFamilyTest(const TCModel& model, char kind) const {
     for (const auto& family : customFamilies_) {
-        if (family->kind == TFamily::kCompressor && family->selected && family->Contains(&model)) {
+        if (family->kind == kind && family->selected && family->Contains(&model)) {
             return true;
         }
     }
@@ -69,7 +69,7 @@ void TdataStore::SelectCandidates(std::vector<TCModel*>& list, std::int32_t refr
                 if (!MaskTest(applicationMask, data != nullptr ? data->applicationMask : 0))
                     continue;
                 if (comp->refrigerantNumber != refrigerantCode || !sameSupply(*comp)) continue;
-                if (FamilyTest(*comp, families, mode, false) || CustomFamilyTest(*comp)) {
+                if (FamilyTest(*comp, families, mode, false) || CustomFamilyTest(*comp, TFamily::kCompressor)) {
                     list.push_back(comp.get());
                 }
             }
@@ -102,7 +102,8 @@ void TdataStore::SelectCandidates(std::vector<TCModel*>& list, std::int32_t refr
         case ActivityMode::AirWaterHeatPumps:
             for (const auto& pump : heatPumps_) {
                 if (pump->refrigerantNumber != refrigerantCode || !sameSupply(*pump)) continue;
-                if (FamilyTest(*pump, families, mode, false)) list.push_back(pump.get());
+                if (FamilyTest(*pump, families, mode, false) || CustomFamilyTest(*pump, TFamily::kHeatPump))
+                    list.push_back(pump.get());
             }
             break;
     }
@@ -129,7 +130,7 @@ void TdataStore::SelectCandidatesForRefrigerants(std::vector<TCModel*>& list,
                 if (!MaskTest(applicationMask, data != nullptr ? data->applicationMask : 0))
                     continue;
                 if (!listed(*comp) || !sameSupply(*comp)) continue;
-                if (FamilyTest(*comp, families, mode, true) || CustomFamilyTest(*comp)) {
+                if (FamilyTest(*comp, families, mode, true) || CustomFamilyTest(*comp, TFamily::kCompressor)) {
                     list.push_back(comp.get());
                 }
             }

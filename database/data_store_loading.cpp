@@ -524,6 +524,8 @@ void TdataStore::Loader::ReadCustomFamilies() {
             }
             if (member != nullptr) family->AddMember(member);
         }
+        // heat pumps come from their own file, read after the database
+        if (record.kind == 'P') s_.heatPumpMemberIds_.emplace_back(family.get(), record.memberIds);
         s_.customFamilies_.push_back(std::move(family));
     }
 }

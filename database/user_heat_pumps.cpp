@@ -110,7 +110,18 @@ UserHeatPumpLoad TdataStore::LoadUserHeatPumps(const std::filesystem::path& path
     ClearHeatPumps();
     for (auto& pump : pumps) heatPumps_.push_back(std::move(pump));
     result.loaded = static_cast<int>(heatPumps_.size());
+    ResolveHeatPumpMembers();
     return result;
+}
+
+void TdataStore::ResolveHeatPumpMembers() {
+    for (auto& [family, ids] : heatPumpMemberIds_)
+        for (const std::int32_t id : ids)
+            for (const auto& pump : heatPumps_)
+                if (pump->key == id && !family->Contains(pump.get())) {
+                    family->AddMember(pump.get());
+                    break;
+                }
 }
 
 std::vector<std::uint8_t> TdataStore::UserHeatPumpFileBytes() const {
