@@ -320,6 +320,9 @@ Settings TfrmActivity::settingsToWrite() const {
     s.conditions = driver_->conditions();
     s.selectionList = driver_->list().saveColumns();
     if (heatPumps_) s.heatPumpFile = heatPumps_->keeper().path();
+    // the custom families as they are now, once this run changed them; otherwise the section
+    // stays as it was read (also one that could not be read)
+    if (customFamiliesChanged_ && store_) s.customFamilies = store_->CustomFamiliesToSave();
     return s;
 }
 

@@ -301,6 +301,8 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     // the heat pumps' seasonal efficiency: input and results windows, kept for the whole run
     class TfrmPumpCost* pumpInput_ = nullptr;
     class TfrmPumpEffy* pumpResults_ = nullptr;
+    // custom families made, filled or deleted in this run: they are stored at close
+    bool customFamiliesChanged_ = false;
     QLabel* lblRange_ = nullptr;
     QComboBox* boxRange_ = nullptr;
 
@@ -325,6 +327,11 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     // conditions written to a coefficient file (chosen in a save dialog unless given); the
     // outcome is told in a message. False when nothing was written.
     bool exportPolynomials(RatingStandard standard, const QString& file = QString());
+    // Tools > Custom Families (compressor and heat-pump modes): the user's own families; new ones
+    // are listed after the product families of their section, unticked.
+    void mnuCustFamClick();
+    bool customFamiliesAvailable() const;
+    void listCustomFamilies();
     // The heat pumps are about to be replaced: no window may hold on to one.
     void forgetHeatPumps();
 

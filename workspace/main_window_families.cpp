@@ -23,6 +23,8 @@
 #include "safe_file.hpp"
 #include "unit.hpp"
 
+#include "custom_families.hpp"
+
 namespace kelvra {
 
 namespace q = quantity;
@@ -123,7 +125,34 @@ void TfrmActivity::buildFamilyLists() {
     build(lstUnits_, kUnitSections, {TFamily::kCondensingUnit});
     build(lstOrda_, kOrdaSections, {TFamily::kControls});
     build(lstHeatPumps_, kHeatPumpSections, {TFamily::kHeatPump});
+    for (const auto& family : store_->CustomFamilies()) family->listSection = family->listItem = -1;
+    listCustomFamilies();
     tickFamilyLists();
+}
+
+void TfrmActivity::listCustomFamilies() {
+    InputsPause pause;
+    // after the product families of their section, unticked; a family listed once stays so
+    for (const auto& family : store_->CustomFamilies()) {
+        if (family->listSection >= 0) continue;
+        const custom::ListPlace place = custom::CustomFamilyPlace(*family);
+        QTreeWidget* list = place.heatPumps ? lstHeatPumps_ : lstCompressors_;
+        const std::span<const FamilySection> sections =
+            place.heatPumps ? std::span<const FamilySection>(kHeatPumpSections) : std::span<const FamilySection>(kCompressorSections);
+        for (std::size_t s = 0; s < sections.size(); ++s) {
+            if (sections[s].category != place.category || static_cast<int>(s) >= list->topLevelItemCount()) continue;
+            QTreeWidgetItem* section = list->topLevelItem(static_cast<int>(s));
+            auto* entry = new QTreeWidgetItem(section);
+            entry->setText(0, Q(family->name));
+            entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            entry->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(family.get())));
+            entry->setCheckState(0, family->selected ? Qt::Checked : Qt::Unchecked);
+            family->listSection = static_cast<int>(s);
+            family->listItem = section->childCount() - 1;
+            section->setHidden(false);
+            break;
+        }
+    }
 }
 
 std::array<QTreeWidget*, kFamilyPageCount> TfrmActivity::familyLists() const {
@@ -142,8 +171,9 @@ void TfrmActivity::tickFamilyLists() {
             for (int i = 0; i < section->childCount(); ++i) {
                 QTreeWidgetItem* entry = section->child(i);
                 const TFamily* family = FamilyOf(entry);
-                entry->setCheckState(0, sets[page].Contains(family->code) ? Qt::Checked
-                                                                          : Qt::Unchecked);
+                const auto* own = dynamic_cast<const TcustFam*>(family);
+                const bool ticked = own != nullptr ? own->selected : sets[page].Contains(family->code);
+                entry->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
             }
         }
     }

@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include "season_window.hpp"
 #include "heat_pump.hpp"
+#include "custom_family_window.hpp"
 #include "iplv_window.hpp"
 #include "polynomial_export.hpp"
 #include "table_frame.hpp"
@@ -107,6 +108,8 @@ void TfrmActivity::buildWindowMenus() {
         connect(iplvAction, &QAction::triggered, this, &TfrmActivity::mnuIPLVClick);
     if (QAction* scopAction = tools->findChild<QAction*>("mnuSCOP"))
         connect(scopAction, &QAction::triggered, this, &TfrmActivity::mnuSCOPClick);
+    if (QAction* families = tools->findChild<QAction*>("mnuCustomFamilies"))
+        connect(families, &QAction::triggered, this, &TfrmActivity::mnuCustFamClick);
     // Polynomials: the selected compressor's rating polynomials at EN or ARI conditions
     QMenu* polynomials = tools->addMenu(Q(Text("mnuPolynomials", "Polynomials")));
     polynomials->setObjectName("mnuPolynomials");
@@ -322,6 +325,7 @@ void TfrmActivity::refreshSeasonalTools() {
     if (runCostAction != nullptr) runCostAction->setEnabled(runningCostAvailable());
     if (QAction* iplvAction = findChild<QAction*>("mnuIPLV")) iplvAction->setEnabled(iplvAvailable());
     if (QAction* scopAction = findChild<QAction*>("mnuSCOP")) scopAction->setEnabled(scopAvailable());
+    if (QAction* families = findChild<QAction*>("mnuCustomFamilies")) families->setEnabled(customFamiliesAvailable());
     const bool polynomials = driver_ && custom::ExportsPolynomials(driver_->activityMode(), driver_->selectedModel());
     if (QMenu* menu = findChild<QMenu*>("mnuPolynomials"))
         for (QAction* action : menu->actions()) action->setEnabled(polynomials);
@@ -357,6 +361,26 @@ bool TfrmActivity::exportPolynomials(RatingStandard standard, const QString& cho
     // the table was filled at the standard's conditions: the views are brought back to the point
     driver.recompute();
     return result.written;
+}
+
+bool TfrmActivity::customFamiliesAvailable() const {
+    if (!driver_) return false;
+    const ActivityMode mode = driver_->activityMode();
+    return mode == ActivityMode::Compressors || mode == ActivityMode::BrineWaterHeatPumps ||
+           mode == ActivityMode::AirWaterHeatPumps;
+}
+
+void TfrmActivity::mnuCustFamClick() {
+    if (!customFamiliesAvailable() || !store_) return;
+    SelectionDriver& driver = *driver_;
+    TfrmCustFam window(this, *store_, driver.activityMode());
+    window.setDialogRunner([this](QDialog& dialog) { return runDialog(dialog); });
+    window.open(driver.candidates());
+    runDialog(window);
+    if (window.editor().Changed()) customFamiliesChanged_ = true;
+    listCustomFamilies();
+    driver.rebuildCandidates();
+    tickFamilyLists();
 }
 
 void TfrmActivity::forgetHeatPumps() {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -36,6 +37,7 @@
 #include "selection_fixture.hpp"
 #include "settings_file.hpp"
 #include "table_layout_file.hpp"
+#include "custom_family_window.hpp"
 #include "window_fixture.hpp"
 
 namespace kelvra {
@@ -734,8 +736,13 @@ TEST_F(AroundWindowsTest, ToolsOfLaterVersionsAreListedButCannotBeChosen) {
     EXPECT_FALSE(iplv->isEnabled());
     window->setActivityMode(ActivityMode::Compressors);
     EXPECT_FALSE(window->findChild<QAction*>("mnuSCOP")->isEnabled());  // heat pumps only
+    // custom families: in the compressor and heat-pump modes
+    EXPECT_TRUE(window->findChild<QAction*>("mnuCustomFamilies")->isEnabled());
+    window->setActivityMode(ActivityMode::CondensingUnits);
+    EXPECT_FALSE(window->findChild<QAction*>("mnuCustomFamilies")->isEnabled());
+    window->setActivityMode(ActivityMode::Compressors);
     for (const char* name : {"mnuPack",
-                             "mnuNetwork", "mnuComponents", "mnuCustomFamilies"}) {
+                             "mnuNetwork", "mnuComponents"}) {
         auto* action = window->findChild<QAction*>(name);
         ASSERT_NE(action, nullptr) << name;
         EXPECT_FALSE(action->isEnabled()) << name;
@@ -827,6 +834,72 @@ TEST_F(AroundWindowsTest, ALoadedProjectShowsItsModelUnderAutomaticChoiceToo) {
     ASSERT_TRUE(again->loadProject(project));
     ASSERT_NE(again->driver()->selectedModel(), nullptr);
     EXPECT_EQ(again->driver()->selectedModel()->name, other->name);
+}
+
+}  // namespace
+}  // namespace kelvra
+
+namespace kelvra {
+namespace {
+
+TEST_F(AroundWindowsTest, ACustomFamilyIsMadeListedTickedAndStored) {
+    auto window = Start();
+    SelectionDriver& driver = *window->driver();
+    const std::vector<TCModel*> candidates = driver.candidates();
+    ASSERT_GE(candidates.size(), 2u);
+    auto* item = window->findChild<QAction*>("mnuCustomFamilies");
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    bool shown = false;
+    window->setDialogRunner([&](QDialog& dialog) {
+        if (auto* add = dynamic_cast<TfrmAddFam*>(&dialog)) {
+            add->nameEdit()->setText("Cold room");
+            add->findChild<QRadioButton*>("radScrollRef")->setChecked(true);
+            return static_cast<int>(QDialog::Accepted);
+        }
+        auto* families = dynamic_cast<TfrmCustFam*>(&dialog);
+        if (families == nullptr) return static_cast<int>(QDialog::Rejected);
+        shown = true;
+        families->addFamily();
+        auto* avail = families->findChild<QListWidget*>("boxAvail");
+        avail->item(0)->setSelected(true);
+        avail->item(1)->setSelected(true);
+        families->addMembers();
+        EXPECT_EQ(families->findChild<QListWidget*>("boxChosen")->count(), 2);
+        return static_cast<int>(QDialog::Accepted);
+    });
+    item->trigger();
+    ASSERT_TRUE(shown);
+
+    // listed last in the refrigeration-scroll section, unticked
+    auto* list = window->findChild<QTreeWidget*>("lstCompressors");
+    ASSERT_NE(list, nullptr);
+    QTreeWidgetItem* entry = nullptr;
+    for (int s = 0; s < list->topLevelItemCount(); ++s) {
+        QTreeWidgetItem* section = list->topLevelItem(s);
+        if (section->childCount() > 0 && section->child(section->childCount() - 1)->text(0) == "Cold room")
+            entry = section->child(section->childCount() - 1);
+    }
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->checkState(0), Qt::Unchecked);
+    // ticked alone, it makes exactly its members the candidates
+    for (const auto& family : driver.store().Families())
+        if (family->kind == TFamily::kCompressor) driver.tickFamily(*family, false);
+    entry->setCheckState(0, Qt::Checked);
+    QApplication::processEvents();
+    std::vector<std::string> names;
+    for (TCModel* m : driver.candidates()) names.push_back(m->name);
+    EXPECT_EQ(names, (std::vector<std::string>{candidates[0]->name, candidates[1]->name}));
+
+    // stored at close and read back the same
+    window->close();
+    const Settings stored = LoadSettingsFile(user.path() / std::string(kSettingsFileName), "").settings;
+    ASSERT_TRUE(stored.customFamilies.has_value());
+    ASSERT_EQ(stored.customFamilies->size(), 1u);
+    EXPECT_EQ((*stored.customFamilies)[0].name, "Cold room");
+    EXPECT_EQ((*stored.customFamilies)[0].category, 2);
+    EXPECT_EQ((*stored.customFamilies)[0].memberIds,
+              (std::vector<std::int32_t>{candidates[0]->key, candidates[1]->key}));
 }
 
 }  // namespace
