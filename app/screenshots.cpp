@@ -10,6 +10,8 @@
 // window it opened) is grabbed to "<name>.png".
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QApplication>
 #include <QDir>
@@ -41,6 +43,7 @@
 #include "locations.hpp"
 #include "season_window.hpp"
 #include "heat_pump.hpp"
+#include "custom_family_window.hpp"
 #include "iplv_window.hpp"
 #include "output_folder.hpp"
 #include "running_window.hpp"
@@ -164,6 +167,33 @@ kelvra::TfrmPumpCost* PumpSeasonalWindows(TfrmActivity& window) {
     input->show();
     Settle();
     return input;
+}
+
+// The Custom Families window over the refrigeration scrolls in R404A, with a family of three.
+kelvra::TfrmCustFam* CustomFamiliesWindow(TfrmActivity& window) {
+    kelvra::SelectionDriver& driver = *window.driver();
+    SetPoint(window, "R404A", -10, 45, 10);
+    auto* w = new kelvra::TfrmCustFam(&window, const_cast<kelvra::TdataStore&>(driver.store()),
+                                      kelvra::ActivityMode::Compressors);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setDialogRunner([](QDialog& dialog) {
+        if (auto* add = dynamic_cast<kelvra::TfrmAddFam*>(&dialog)) {
+            add->nameEdit()->setText("Cold rooms, site 2");
+            add->findChild<QRadioButton*>("radScrollRef")->setChecked(true);
+            return static_cast<int>(QDialog::Accepted);
+        }
+        return static_cast<int>(QDialog::Rejected);
+    });
+    w->open(driver.candidates());
+    w->addFamily();
+    auto* avail = w->findChild<QListWidget*>("boxAvail");
+    for (int i : {0, 2, 3})
+        if (i < avail->count()) avail->item(i)->setSelected(true);
+    w->addMembers();
+    avail->clearSelection();
+    w->show();
+    Settle();
+    return w;
 }
 
 struct Shot {
@@ -489,6 +519,20 @@ std::vector<Shot> Shots() {
                          input->calculate();
                          Settle();
                          return input->results();
+                     }});
+    // the user's own families: the Custom Families window with a family of three, and the dialog
+    // that makes one
+    shots.push_back({"custom-families", [](TfrmActivity& window) -> QWidget* {
+                         kelvra::TfrmCustFam* w = CustomFamiliesWindow(window);
+                         return w;
+                     }});
+    shots.push_back({"custom-family-add", [](TfrmActivity& window) -> QWidget* {
+                         auto* add = new kelvra::TfrmAddFam(&window);
+                         add->setAttribute(Qt::WA_DeleteOnClose);
+                         add->nameEdit()->setText("Cold rooms, site 2");
+                         add->show();
+                         Settle();
+                         return add;
                      }});
     // Further pictures are added here, one entry each.
     return shots;
