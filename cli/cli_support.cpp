@@ -94,7 +94,8 @@ std::filesystem::path DefaultDatabaseFolder() {
 }
 
 std::unique_ptr<TdataStore> OpenDatabase(const std::filesystem::path& folder,
-                                         const std::string& heatPumpFile, std::ostream& warnings) {
+                                         const std::string& heatPumpFile, std::ostream& warnings,
+                                         const CustomFamilySource* customFamilies) {
     const LoadedPropertyLibraries loaded = LoadPropertyLibraries();
     if (!loaded.general) {
         throw CliError(kExitDatabase,
@@ -108,7 +109,7 @@ std::unique_ptr<TdataStore> OpenDatabase(const std::filesystem::path& folder,
                        fmt::format("no product database folder {} (give one with --database)",
                                    folder.string()));
     }
-    auto store = std::make_unique<TdataStore>(DatabaseSources{folder, nullptr});
+    auto store = std::make_unique<TdataStore>(DatabaseSources{folder, customFamilies});
     if (store->Missing() || !store->Valid()) {
         std::string problems;
         const auto& list = store->Problems();

@@ -18,6 +18,7 @@
 #include "units.hpp"
 
 namespace kelvra {
+class CustomFamilySource;
 class TdataStore;
 class Trefrigerant;
 class TSupply;
@@ -54,7 +55,8 @@ std::filesystem::path DefaultDatabaseFolder();
 // `folder`. Throws CliError(kExitDatabase) when either cannot be used, naming what is wrong.
 // Then the heat pumps are loaded (LoadHeatPumps).
 std::unique_ptr<TdataStore> OpenDatabase(const std::filesystem::path& folder,
-                                         const std::string& heatPumpFile, std::ostream& warnings);
+                                         const std::string& heatPumpFile, std::ostream& warnings,
+                                         const CustomFamilySource* customFamilies = nullptr);
 
 // The heat pumps of the heat-pump modes: those of `file` when one is given, else those of the
 // default heat-pump file of the database folder (our own range) when it is there. A given file

@@ -13,6 +13,7 @@
 #include "auto_select.hpp"
 #include "candidates.hpp"
 #include "data_store.hpp"
+#include "settings_file.hpp"
 #include "refrigerant.hpp"
 #include "selection_driver.hpp"
 #include "status_text.hpp"
@@ -336,6 +337,37 @@ int ListFamilies(const GlobalOptions& global, const std::string& modeText, std::
         PrintJson(out, list);
     else
         table.Print(out, format);
+    return kExitOk;
+}
+
+int ListCustomFamilies(const GlobalOptions& global, const std::string& settingsFile, std::ostream& out) {
+    if (settingsFile.empty()) throw CliError(kExitBadArguments, "give the settings file that holds them with --settings");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(settingsFile, ec))
+        throw CliError(kExitBadArguments, fmt::format("no settings file {}", settingsFile));
+    const SettingsFileCustomFamilies source(settingsFile);
+    const auto store = OpenDatabase(
+        global.database.empty() ? DefaultDatabaseFolder() : std::filesystem::path(global.database),
+        global.heatPumps, std::cerr, &source);
+    Json list = Json::array();
+    TextTable table;
+    table.headings = {"Kind", "Category", "Family", "Members"};
+    table.rightAligned = {false, true, false, false};
+    for (const auto& f : store->CustomFamilies()) {
+        std::string members;
+        Json names = Json::array();
+        for (const TCModel* m : f->Members()) {
+            const std::string name = m->name + (m->refrigerant != nullptr ? " (" + m->refrigerant->name + ")" : "");
+            members += (members.empty() ? "" : ", ") + name;
+            names.push_back(name);
+        }
+        list.push_back({{"kind", std::string(1, f->kind)}, {"category", f->category}, {"name", f->name}, {"members", names}});
+        table.rows.push_back({std::string(1, f->kind), fmt::format("{:g}", f->category), f->name, members});
+    }
+    if (global.OutputFormat() == Format::Json)
+        PrintJson(out, list);
+    else
+        table.Print(out, global.OutputFormat());
     return kExitOk;
 }
 

@@ -44,6 +44,8 @@ struct PointCommandOptions {
 int ListRefrigerants(const GlobalOptions& global, std::ostream& out);
 int ListSupplies(const GlobalOptions& global, std::optional<int> frequency, std::ostream& out);
 int ListFamilies(const GlobalOptions& global, const std::string& mode, std::ostream& out);
+// The user's own families of a settings file, with their members.
+int ListCustomFamilies(const GlobalOptions& global, const std::string& settingsFile, std::ostream& out);
 int ListModels(const GlobalOptions& global, const FilterOptions& filters, std::ostream& out);
 int EvaluateModels(const GlobalOptions& global, const PointCommandOptions& options,
                    std::ostream& out);

@@ -279,6 +279,10 @@ int Run(int argc, char** argv) {
     auto* families = app.add_subcommand("families", "List the product families");
     std::string familyMode;
     families->add_option("-m,--mode", familyMode, "Only the families a mode selects from");
+    bool customFamilies = false;
+    std::string familySettings;
+    families->add_flag("--custom", customFamilies, "The user's own families of a settings file instead");
+    families->add_option("--settings", familySettings, "The settings file (kelvra71.ini) that holds them");
 
     auto* models = app.add_subcommand(
         "models",
@@ -455,6 +459,7 @@ int Run(int argc, char** argv) {
     if (*sat) return saturation_table(fluid, from, to, step, std::cout, std::cerr);
     if (*refrigerants) return ListRefrigerants(global, std::cout);
     if (*supplies) return ListSupplies(global, supplyFrequency, std::cout);
+    if (*families && customFamilies) return ListCustomFamilies(global, familySettings, std::cout);
     if (*families) return ListFamilies(global, familyMode, std::cout);
     if (*models) return ListModels(global, modelFilters, std::cout);
     if (*evaluate) return EvaluateModels(global, evaluateOptions, std::cout);
