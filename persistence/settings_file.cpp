@@ -310,9 +310,30 @@ IoStatus SaveSettingsFile(const fs::path& path, const Settings& settings) {
 }
 
 std::vector<CustomFamilyRecord> SettingsFileCustomFamilies::CustomFamilies() const {
+    problem_.clear();
     const FileContents file = ReadWholeFile(path_);
-    if (!file.status) return {};
-    return ReadCustomFamilies(IniFile::Parse(file.bytes));
+    if (!file.exists) return {};
+    if (!file.status) {
+        problem_ = "The custom families cannot be read: " + file.status.FullText();
+        return {};
+    }
+    const IniFile ini = IniFile::Parse(file.bytes);
+    if (!ini.HasSection(kFamilies)) return {};
+    // a family count that is no whole number of 0 or more: no family is taken from the section
+    std::optional<std::int64_t> count;
+    for (const auto& [key, value] : ini.SectionEntries(kFamilies)) {
+        std::string lower = key;
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (lower != "numfam") continue;
+        count = ParseInteger(Unquoted(value));
+        break;
+    }
+    if (!count || *count < 0) {
+        problem_ = "The custom families in " + path_.string() + " cannot be read: their count is missing or not a number";
+        return {};
+    }
+    return ReadCustomFamilies(ini);
 }
 
 }  // namespace kelvra

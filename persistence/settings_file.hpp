@@ -182,9 +182,14 @@ class SettingsFileCustomFamilies : public CustomFamilySource {
         : path_(std::move(settingsFile)) {}
     // Empty when the file does not exist or cannot be read.
     std::vector<CustomFamilyRecord> CustomFamilies() const override;
+    // Why the families could not be read at the last reading (the file cannot be read, or its
+    // FAMILIES section has no family count that is a whole number of 0 or more); empty when they
+    // could, or when there are none.
+    const std::string& Problem() const { return problem_; }
 
   private:
     std::filesystem::path path_;
+    mutable std::string problem_;
 };
 
 }  // namespace kelvra

@@ -293,6 +293,9 @@ void TfrmActivity::FormShow() {
             }
     }
     updateCaption();
+    // custom families that could not be read are told once the window is up (they are not
+    // written over at close unless the families change in this run)
+    if (customFamilies_ && !customFamilies_->Problem().empty()) notifyError(Q(customFamilies_->Problem()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -323,6 +326,7 @@ Settings TfrmActivity::settingsToWrite() const {
     // the custom families as they are now, once this run changed them; otherwise the section
     // stays as it was read (also one that could not be read)
     if (customFamiliesChanged_ && store_) s.customFamilies = store_->CustomFamiliesToSave();
+    else if (customFamilies_ && !customFamilies_->Problem().empty()) s.customFamilies.reset();  // kept as it is
     return s;
 }
 

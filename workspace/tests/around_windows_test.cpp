@@ -904,3 +904,27 @@ TEST_F(AroundWindowsTest, ACustomFamilyIsMadeListedTickedAndStored) {
 
 }  // namespace
 }  // namespace kelvra
+
+namespace kelvra {
+namespace {
+
+TEST_F(AroundWindowsTest, CustomFamiliesThatCannotBeReadAreToldAndKept) {
+    // a FAMILIES section whose count is no number
+    {
+        std::ofstream out(SettingsPath(), std::ios::app | std::ios::binary);
+        out << "\r\n[FAMILIES]\r\nnumFam=lots\r\nfam0=Kept as written\r\n";
+    }
+    auto window = Start();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("custom families")) << errors[0].toStdString();
+    EXPECT_TRUE(window->driver()->store().CustomFamilies().empty());
+    // closed without a change to the families: the section is left as it was
+    window->close();
+    std::ifstream in(SettingsPath(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("numFam=lots"), std::string::npos) << text;
+    EXPECT_NE(text.find("fam0=Kept as written"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvra
