@@ -109,6 +109,7 @@ std::string ResolveProblem(std::int32_t status) {
 
 // The driver set up from the options and run through its first chain.
 struct Selection {
+    std::unique_ptr<SettingsFileCustomFamilies> customFamilies;  // outlives the store
     std::unique_ptr<TdataStore> store;
     std::unique_ptr<SelectionDriver> driver;
     ActivityMode mode = ActivityMode::Compressors;
@@ -135,8 +136,27 @@ Selection RunSelection(const GlobalOptions& global, const PointCommandOptions& o
             throw CliError(kExitBadArguments, "give the required capacity (--capacity)");
     }
 
-    s.store = Open(global);
+    if (!f.customFamily.empty()) {
+        if (f.settingsFile.empty())
+            throw CliError(kExitBadArguments, "give the settings file that holds the family with --settings");
+        if (!f.families.empty()) throw CliError(kExitBadArguments, "give --families or --custom-family, not both");
+        s.customFamilies = std::make_unique<SettingsFileCustomFamilies>(f.settingsFile);
+        s.store = OpenDatabase(global.database.empty() ? DefaultDatabaseFolder() : std::filesystem::path(global.database),
+                               global.heatPumps, std::cerr, s.customFamilies.get());
+        if (!s.customFamilies->Problem().empty()) throw CliError(kExitDatabase, s.customFamilies->Problem());
+    } else {
+        s.store = Open(global);
+    }
     const TdataStore& store = *s.store;
+    TcustFam* own = nullptr;
+    if (!f.customFamily.empty()) {
+        for (const auto& family : store.CustomFamilies())
+            if (Lower(family->name) == Lower(f.customFamily)) own = family.get();
+        if (own == nullptr)
+            throw CliError(kExitUnknownName, fmt::format("no custom family \"{}\" in {} (kelvra-cli families --custom "
+                                                         "--settings FILE lists them)", f.customFamily, f.settingsFile));
+        own->selected = true;  // its members alone are the candidates
+    }
     SelectionDriver::Setup setup;
     setup.mode = s.mode;
     setup.unitSystem = s.units;
@@ -147,8 +167,9 @@ Selection RunSelection(const GlobalOptions& global, const PointCommandOptions& o
     if (f.frequency && (setup.supply->frequency == 60) != (*f.frequency == 60))
         throw CliError(kExitBadArguments, fmt::format("supply {} is not a {} Hz supply",
                                                       setup.supply->name, *f.frequency));
-    setup.families.forMode(s.mode) = f.families.empty() ? DefaultFamilies(store, s.mode, options.model)
-                                                        : ParseFamilies(store, f.families, s.mode);
+    setup.families.forMode(s.mode) = own != nullptr      ? FamilySelection{}
+                                     : f.families.empty() ? DefaultFamilies(store, s.mode, options.model)
+                                                          : ParseFamilies(store, f.families, s.mode);
     setup.autoSelect = automatic;
     setup.rangeFilter = range;
     if (s.mode == ActivityMode::CondensingUnits) {

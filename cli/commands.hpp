@@ -30,6 +30,8 @@ struct FilterOptions {
     std::string families;
     std::string range = "all";
     std::string name;  // models: part of the model name
+    std::string customFamily;  // select: the user's own family of that name instead of families
+    std::string settingsFile;  // where the user's own families are stored
 };
 
 struct PointCommandOptions {

@@ -308,6 +308,10 @@ int Run(int argc, char** argv) {
     PointCommandOptions selectOptions;
     AddFilters(select, selectOptions.filters, true);
     AddPoint(select, selectOptions);
+    select->add_option("--custom-family", selectOptions.filters.customFamily,
+                       "Choose among the members of the user's own family of this name instead");
+    select->add_option("--settings", selectOptions.filters.settingsFile,
+                       "The settings file (kelvra71.ini) that holds the user's own families");
 
     auto* locations = app.add_subcommand("locations", "List the climate locations with their bins' range, hours and sources");
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "compressor.hpp"
@@ -13,6 +14,7 @@
 #include "product_records.hpp"
 #include "property_library.hpp"
 #include "refrigerant.hpp"
+#include "settings_file.hpp"
 
 namespace kelvra::custom {
 namespace {
@@ -123,6 +125,47 @@ TEST(CustomFamilies, AFamilyOfHeatPumpsIsStoredAndFoundAgain) {
     const TcustFam& found = *again->CustomFamilies()[0];
     ASSERT_EQ(found.Members().size(), 1u);
     EXPECT_EQ(found.Members()[0]->name, pumps[1]->name);
+}
+
+}  // namespace
+}  // namespace kelvra::custom
+
+namespace kelvra::custom {
+namespace {
+
+std::string CommandOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+TEST(CustomFamilies, TheCommandLineChoosesAmongAFamilysMembers) {
+    auto store = Store();
+    std::vector<TCModel*> members;
+    for (TCModel* c : R404ACompressors(*store))
+        if (c->name == "KSR-030" || c->name == "KSR-050") members.push_back(c);
+    ASSERT_EQ(members.size(), 2u);
+    CustomFamilyEditor editor(*store, ActivityMode::Compressors);
+    editor.Open(members);
+    editor.AddFamily("Two scrolls", NewFamilyKind::ScrollRefrigeration);
+    editor.AddMembers({0, 1});
+    Settings settings;
+    settings.customFamilies = store->CustomFamiliesToSave();
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "kelvra-families.ini";
+    ASSERT_TRUE(SaveSettingsFile(file, settings));
+    const std::string cli = std::string(KELVRA_BIN_DIR) + "/kelvra-cli ";
+    const std::string listed = CommandOutput(cli + "families --custom --settings " + file.string());
+    EXPECT_NE(listed.find("Two scrolls  KSR-030 (R404A), KSR-050 (R404A)"), std::string::npos) << listed;
+    // 1 kW: the smaller of the two members, though smaller KSR models would do
+    const std::string chosen = CommandOutput(cli + "select -r R404A -e -10 -c 45 --capacity 1 --custom-family 'two scrolls' "
+                                                   "--settings " + file.string());
+    EXPECT_NE(chosen.find("Chosen: KSR-030"), std::string::npos) << chosen;
+    EXPECT_EQ(chosen.find("KSR-015"), std::string::npos) << chosen;
+    std::filesystem::remove(file);
 }
 
 }  // namespace
