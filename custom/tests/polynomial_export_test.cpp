@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -76,6 +77,43 @@ TEST(PolynomialExport, StandardsAndUnitSystems) {
     ASSERT_GE(model->EvaluateGuarded(point, ActivityMode::Compressors), 0);
     const double capacity = model->Result(quantity::CoolingCapacity);
     EXPECT_NEAR(En12900Value(Coefficients(en, "Cooling capacity"), -10, 45), capacity, 0.02 * capacity);
+}
+
+// Whole files compared with expected ones: EN and ARI conditions, the kcal-metric system (which
+// writes S.I.), and a model whose current is not shown (ten zero current coefficients).
+// Renewing them (after a deliberate change): KELVRA_WRITE_GOLDEN=1, run once.
+TEST(PolynomialExport, TheWholeFiles) {
+    const std::filesystem::path golden = std::filesystem::path(KELVRA_SOURCE_DIR) / "custom/tests/golden";
+    const struct {
+        const char* model;
+        const char* refrigerant;
+        RatingStandard standard;
+        UnitSystem units;
+        const char* file;
+    } cases[] = {
+        {"KSR-030", "R404A", RatingStandard::EN, UnitSystem::SI, "KSR-030-EN.xls"},
+        {"KSR-030", "R404A", RatingStandard::ARI, UnitSystem::SI, "KSR-030-ARI.xls"},
+        {"KSR-030", "R404A", RatingStandard::EN, UnitSystem::Kcal, "KSR-030-EN.xls"},  // the same file
+        {"KSA-085", "R410A", RatingStandard::EN, UnitSystem::SI, "KSA-085-no-current.xls"},
+    };
+    for (const auto& c : cases) {
+        TComp* model = Shipped(c.model, c.refrigerant);
+        ASSERT_NE(model, nullptr) << c.model;
+        TableDefinition layout;
+        layout.unitSystem = c.units;
+        const std::filesystem::path written = std::filesystem::path(::testing::TempDir()) / c.file;
+        const PolynomialExport e = ExportPolynomials(Store(), *model, OperatingConditions{}, c.standard,
+                                                     ActivityMode::Compressors, c.units, layout, true, written);
+        ASSERT_TRUE(e.written) << e.message;
+        const std::string text = ReadAll(written);
+        if (std::getenv("KELVRA_WRITE_GOLDEN") != nullptr && c.units == UnitSystem::SI)
+            std::ofstream(golden / c.file, std::ios::binary) << text;
+        EXPECT_EQ(text, ReadAll(golden / c.file)) << c.file;
+    }
+    EXPECT_NE(ReadAll(golden / "KSR-030-EN.xls"), ReadAll(golden / "KSR-030-ARI.xls"));
+    const std::string noCurrent = ReadAll(golden / "KSA-085-no-current.xls");
+    EXPECT_NE(noCurrent.find("Current\t 0.00000000000000E+0000\t 0.00000000000000E+0000\t 0.00000000000000E+0000"),
+              std::string::npos);
 }
 
 }  // namespace
