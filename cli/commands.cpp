@@ -367,6 +367,8 @@ int ListCustomFamilies(const GlobalOptions& global, const std::string& settingsF
     if (!std::filesystem::is_regular_file(settingsFile, ec))
         throw CliError(kExitBadArguments, fmt::format("no settings file {}", settingsFile));
     const SettingsFileCustomFamilies source(settingsFile);
+    (void)source.CustomFamilies();
+    if (!source.Problem().empty()) throw CliError(kExitDatabase, source.Problem());
     const auto store = OpenDatabase(
         global.database.empty() ? DefaultDatabaseFolder() : std::filesystem::path(global.database),
         global.heatPumps, std::cerr, &source);

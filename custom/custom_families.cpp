@@ -11,12 +11,29 @@ namespace kelvra::custom {
 
 CustomFamilyEditor::CustomFamilyEditor(TdataStore& store, ActivityMode mode) : store_(store), mode_(mode) {}
 
+namespace {
+
+bool HeatPumpMode(ActivityMode mode) {
+    return mode == ActivityMode::BrineWaterHeatPumps || mode == ActivityMode::AirWaterHeatPumps;
+}
+
+// Whether a family holds models of the mode: compressors in the compressor mode; heat pumps of
+// the mode's source (brine/water or air/water) in a heat-pump mode. A family of one kind never
+// takes models of another: their ids would name other models when read back.
+bool HoldsModelsOf(const TcustFam& family, ActivityMode mode) {
+    if (!HeatPumpMode(mode)) return family.kind == TFamily::kCompressor;
+    const int category = std::isfinite(family.category) ? static_cast<int>(std::lround(family.category)) : -1;
+    return family.kind == TFamily::kHeatPump && category == (mode == ActivityMode::BrineWaterHeatPumps ? 1 : 11);
+}
+
+}  // namespace
+
 void CustomFamilyEditor::Open(std::vector<TCModel*> candidates) {
     candidates_ = std::move(candidates);
     current_ = nullptr;
     offered_.clear();
     for (const auto& family : store_.CustomFamilies())
-        if (!store_.IsCustomFamilyDeleted(*family)) offered_.push_back(family.get());
+        if (!store_.IsCustomFamilyDeleted(*family) && HoldsModelsOf(*family, mode_)) offered_.push_back(family.get());
     Choose(offered_.empty() ? -1 : 0);
 }
 
@@ -34,11 +51,12 @@ void CustomFamilyEditor::Choose(int index) {
 }
 
 TcustFam* CustomFamilyEditor::AddFamily(const std::string& name, NewFamilyKind kind) {
-    if (name.empty()) return nullptr;
+    // a name of blanks alone would not be read back
+    if (name.find_first_not_of(" \t") == std::string::npos) return nullptr;
     auto family = std::make_unique<TcustFam>(name);
     // A family made among heat pumps holds heat pumps and is listed with them; one made among
     // compressors holds compressors in the section of its category.
-    if (mode_ == ActivityMode::BrineWaterHeatPumps || mode_ == ActivityMode::AirWaterHeatPumps) {
+    if (HeatPumpMode(mode_)) {
         family->kind = TFamily::kHeatPump;
         family->category = mode_ == ActivityMode::BrineWaterHeatPumps ? 1.0f : 11.0f;
     } else {
@@ -95,6 +113,9 @@ ListPlace CustomFamilyPlace(const TcustFam& family) {
     ListPlace place;
     place.heatPumps = family.kind == TFamily::kHeatPump;
     place.category = std::isfinite(family.category) ? static_cast<int>(std::lround(family.category)) : -1;
+    // only families of compressors and of heat pumps are listed; others (a stored kind that no
+    // list holds) are not
+    if (family.kind != TFamily::kCompressor && family.kind != TFamily::kHeatPump) place.category = -1;
     return place;
 }
 

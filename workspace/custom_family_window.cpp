@@ -19,7 +19,7 @@
 
 namespace kelvra {
 
-TfrmAddFam::TfrmAddFam(QWidget* parent) : QDialog(parent) {
+TfrmAddFam::TfrmAddFam(QWidget* parent, bool heatPumps) : QDialog(parent) {
     setObjectName("frmAddFam");
     setWindowTitle(T("btnAddFam", "Add new custom family"));
     auto* layout = new QVBoxLayout(this);
@@ -40,6 +40,7 @@ TfrmAddFam::TfrmAddFam(QWidget* parent) : QDialog(parent) {
     radZQV_->setObjectName("radZQV");
     radScrollAir_->setChecked(true);
     for (QRadioButton* r : {radScrollAir_, radScrollRef_, radZQV_}) radios->addWidget(r);
+    group->setEnabled(!heatPumps);
     layout->addWidget(group);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -56,7 +57,7 @@ custom::NewFamilyKind TfrmAddFam::kind() const {
 }
 
 TfrmCustFam::TfrmCustFam(QWidget* parent, TdataStore& store, ActivityMode mode)
-    : QDialog(parent), editor_(store, mode) {
+    : QDialog(parent), editor_(store, mode), mode_(mode) {
     setObjectName("frmCustFam");
     setWindowTitle(T("lblCustFam", "Custom Families"));
     auto* layout = new QVBoxLayout(this);
@@ -139,7 +140,7 @@ void TfrmCustFam::chooseFamily(int index) {
 }
 
 void TfrmCustFam::addFamily() {
-    TfrmAddFam dialog(this);
+    TfrmAddFam dialog(this, mode_ == ActivityMode::BrineWaterHeatPumps || mode_ == ActivityMode::AirWaterHeatPumps);
     if (run(dialog) != QDialog::Accepted) return;
     if (editor_.AddFamily(dialog.name(), dialog.kind()) == nullptr) return;
     refresh();

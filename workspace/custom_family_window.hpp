@@ -20,7 +20,9 @@ namespace kelvra {
 class TfrmAddFam : public QDialog {
     Q_OBJECT
   public:
-    explicit TfrmAddFam(QWidget* parent);
+    // `heatPumps`: a family among heat pumps is listed by the mode's source, the choice of
+    // category does not apply.
+    explicit TfrmAddFam(QWidget* parent, bool heatPumps = false);
     std::string name() const;
     custom::NewFamilyKind kind() const;
     QLineEdit* nameEdit() const { return edName_; }
@@ -55,6 +57,7 @@ class TfrmCustFam : public QDialog {
     int run(QDialog& dialog);
 
     custom::CustomFamilyEditor editor_;
+    ActivityMode mode_;
     DialogRunner dialogRunner_;
     bool filling_ = false;
     QComboBox* boxCustFam_ = nullptr;

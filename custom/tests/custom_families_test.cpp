@@ -51,8 +51,10 @@ TEST(CustomFamilies, TheEditorsEdges) {
     EXPECT_TRUE(editor.Families().empty());
     EXPECT_FALSE(editor.FamilyButtonsEnabled());
 
-    // an empty name makes nothing; a name is taken as typed (two families may share it)
+    // an empty name (or one of blanks, which would not be read back) makes nothing; a name is
+    // taken as typed (two families may share it)
     EXPECT_EQ(editor.AddFamily("", NewFamilyKind::ScrollRefrigeration), nullptr);
+    EXPECT_EQ(editor.AddFamily("   ", NewFamilyKind::ScrollRefrigeration), nullptr);
     TcustFam* mine = editor.AddFamily("My scrolls", NewFamilyKind::ScrollRefrigeration);
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine->kind, TFamily::kCompressor);
@@ -108,6 +110,14 @@ TEST(CustomFamilies, AFamilyOfHeatPumpsIsStoredAndFoundAgain) {
     ASSERT_NE(mine, nullptr);
     EXPECT_EQ(mine->kind, TFamily::kHeatPump);
     EXPECT_FLOAT_EQ(mine->category, 11);  // listed with the air/water heat pumps
+    // families of another kind or source are not offered here, nor this one elsewhere
+    CustomFamilyEditor compressors(*store, ActivityMode::Compressors);
+    compressors.Open(R404ACompressors(*store));
+    EXPECT_TRUE(compressors.Families().empty());
+    CustomFamilyEditor brine(*store, ActivityMode::BrineWaterHeatPumps);
+    brine.Open({});
+    EXPECT_TRUE(brine.Families().empty());
+    EXPECT_EQ(editor.Families().size(), 1u);
     editor.AddMembers({1});
     mine->selected = true;
     std::vector<TCModel*> list;
