@@ -293,6 +293,18 @@ TCModel& TdataStore::AddHeatPump(std::unique_ptr<TCModel> heatPump) {
 }
 
 void TdataStore::ClearHeatPumps() {
+    // The heat-pump members as they are now (the run's changes too) are kept by their place in
+    // the file, to be found again in the heat pumps read next and stored even without any.
+    for (const auto& family : customFamilies_) {
+        if (family->kind != TFamily::kHeatPump || heatPumps_.empty()) continue;
+        std::vector<std::int32_t> ids;
+        for (const TCModel* member : family->Members())
+            if (member != nullptr) ids.push_back(member->key);
+        auto kept = std::find_if(heatPumpMemberIds_.begin(), heatPumpMemberIds_.end(),
+                                 [&](const auto& entry) { return entry.first == family.get(); });
+        if (kept != heatPumpMemberIds_.end()) kept->second = std::move(ids);
+        else heatPumpMemberIds_.emplace_back(family.get(), std::move(ids));
+    }
     // Custom families may list heat pumps: they must not keep pointing at freed ones.
     for (const auto& family : customFamilies_) {
         for (const auto& pump : heatPumps_) family->RemoveMember(pump.get());
@@ -336,6 +348,10 @@ std::vector<CustomFamilyRecord> TdataStore::CustomFamiliesToSave() const {
         for (const TCModel* member : family->Members()) {
             if (member != nullptr) record.memberIds.push_back(member->key);
         }
+        // heat pumps not read (no heat-pump file): their members as they were stored
+        if (family->kind == TFamily::kHeatPump && heatPumps_.empty())
+            for (const auto& [kept, ids] : heatPumpMemberIds_)
+                if (kept == family.get()) record.memberIds = ids;
         out.push_back(std::move(record));
     }
     return out;

@@ -143,7 +143,14 @@ std::string TdataStore::SaveUserHeatPumps(const std::filesystem::path& path,
                            path.string(), kMaxHeatPumpRecords);
     }
     const std::vector<std::uint8_t> bytes = UserHeatPumpFileBytes();
-    return write(path, bytes);
+    std::string error = write(path, bytes);
+    if (error.empty()) {
+        // the file now holds them in list order: that place is each heat pump's id from here on
+        std::int32_t place = 0;
+        for (const auto& model : heatPumps_)
+            if (dynamic_cast<const THeatPump*>(model.get()) != nullptr) model->key = place++;
+    }
+    return error;
 }
 
 }  // namespace kelvra

@@ -125,6 +125,14 @@ TEST(CustomFamilies, AFamilyOfHeatPumpsIsStoredAndFoundAgain) {
                             ActivityMode::AirWaterHeatPumps);
     EXPECT_EQ(list, std::vector<TCModel*>{pumps[1]});
 
+    // the heat-pump file read again in the run: the member added in this run is found again
+    // (the heat pumps are new objects then)
+    const std::string memberName = pumps[1]->name;
+    pumps.clear();
+    store->LoadUserHeatPumps(store->DataFolder() / kDefaultHeatPumpFileName);
+    ASSERT_EQ(mine->Members().size(), 1u);
+    EXPECT_EQ(mine->Members()[0]->name, memberName);
+
     // stored and read back: the member is found once the heat-pump file is read
     StoredFamilies stored;
     stored.records = store->CustomFamiliesToSave();
@@ -134,7 +142,14 @@ TEST(CustomFamilies, AFamilyOfHeatPumpsIsStoredAndFoundAgain) {
     ASSERT_EQ(again->CustomFamilies().size(), 1u);
     const TcustFam& found = *again->CustomFamilies()[0];
     ASSERT_EQ(found.Members().size(), 1u);
-    EXPECT_EQ(found.Members()[0]->name, pumps[1]->name);
+    EXPECT_EQ(found.Members()[0]->name, memberName);
+
+    // without a heat-pump file the stored members are kept when the families are stored again
+    static const LoadedPropertyLibraries libraries = LoadPropertyLibraries();
+    (void)libraries;
+    TdataStore bare(DatabaseSources{std::filesystem::path(InstallationFolder()) / "data", &stored});
+    ASSERT_EQ(bare.CustomFamiliesToSave().size(), 1u);
+    EXPECT_EQ(bare.CustomFamiliesToSave()[0].memberIds, stored.records[0].memberIds);
 }
 
 }  // namespace
