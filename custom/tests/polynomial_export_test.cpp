@@ -12,12 +12,15 @@
 #include "compressor.hpp"
 #include "data_store.hpp"
 #include "least_squares.hpp"
+#include "coefficient_file.hpp"
 #include "polynomial_export.hpp"
 #include "property_library.hpp"
 #include "units.hpp"
 
 namespace kelvra::custom {
 namespace {
+
+using test_files::Coefficients;
 
 TdataStore& Store() {
     static const LoadedPropertyLibraries libraries = LoadPropertyLibraries();
@@ -37,16 +40,6 @@ std::string ReadAll(const std::filesystem::path& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// The coefficients of one line of a coefficient file ("caption TAB c0 TAB ... c9 TAB").
-std::array<double, 10> Coefficients(const std::string& text, const std::string& caption) {
-    std::array<double, 10> c{};
-    const auto at = text.find(caption + "\t");
-    if (at == std::string::npos) return c;
-    std::istringstream line(text.substr(at + caption.size() + 1, 10 * 24));
-    for (double& v : c) line >> v;
-    return c;
 }
 
 TEST(PolynomialExport, StandardsAndUnitSystems) {

@@ -9,6 +9,7 @@
 
 #include "compressor.hpp"
 #include "data_store.hpp"
+#include "coefficient_file.hpp"
 #include "polynomial_export.hpp"
 #include "record_files.hpp"
 #include "selection_fixture.hpp"
@@ -16,14 +17,7 @@
 namespace kelvra::custom {
 namespace {
 
-std::array<double, 10> Coefficients(const std::string& text, const std::string& caption) {
-    std::array<double, 10> c{};
-    const auto at = text.find(caption + "\t");
-    if (at == std::string::npos) return c;
-    std::istringstream line(text.substr(at + caption.size() + 1, 10 * 24));
-    for (double& v : c) line >> v;
-    return c;
-}
+using test_files::Coefficients;
 
 TEST(PolynomialRoundTrip, AFixtureCompressorGivesItsCoefficientsBack) {
     const testing::PropertyLibraries libraries;
