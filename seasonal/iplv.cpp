@@ -231,20 +231,26 @@ class Run {
         out_.pump = WaterPumpPower(capacity, in_.waterLeaving, in_.waterReturn, in_.waterPressureDrop);
     }
 
-    void Single() {
-        TComp* compressor = in_.circuitA[0];
-        FullLoad sums;
-        if (!EvaluateFull({compressor}, sums)) return;
-        double rating = 0;
-        if (!RatingOf(sums.heatRejection, rating)) return;
-        const double fan = FanPowerAtFullLoad(in_.fanPercent, sums.power);
+    // One circuit at full load: its sums, the condenser's rating and fan power, the pump, the
+    // 100 % column. False when the calculation stopped there.
+    bool FullLoadOfOneCircuit(const std::vector<TComp*>& models, FullLoad& sums, double& rating, double& fan) {
+        if (!EvaluateFull(models, sums)) return false;
+        if (!RatingOf(sums.heatRejection, rating)) return false;
+        fan = FanPowerAtFullLoad(in_.fanPercent, sums.power);
         out_.ratingA = rating;
         out_.fanFullLoad = fan;
         Pump(sums.capacity);
         out_.fullLoadCapacity = sums.capacity;
         LogFullLoad(sums, rating, fan);
-        out_.columns.push_back(FullColumn(sums, fan, 1, 0));
-        if (!out_.error.empty()) return;
+        out_.columns.push_back(FullColumn(sums, fan, static_cast<int>(models.size()), 0));
+        return out_.error.empty();
+    }
+
+    void Single() {
+        TComp* compressor = in_.circuitA[0];
+        FullLoad sums;
+        double rating = 0, fan = 0;
+        if (!FullLoadOfOneCircuit({compressor}, sums, rating, fan)) return;
 
         for (int i = 1; i < kPoints; ++i) {
             const CircuitPoint p = PointAt(i);
@@ -377,17 +383,8 @@ class Run {
         const std::vector<TComp*> models = Listed(in_.circuitA);
         const int n = static_cast<int>(models.size());
         FullLoad sums;
-        if (!EvaluateFull(models, sums)) return;
-        double rating = 0;
-        if (!RatingOf(sums.heatRejection, rating)) return;
-        const double fan = FanPowerAtFullLoad(in_.fanPercent, sums.power);
-        out_.ratingA = rating;
-        out_.fanFullLoad = fan;
-        Pump(sums.capacity);
-        out_.fullLoadCapacity = sums.capacity;
-        LogFullLoad(sums, rating, fan);
-        out_.columns.push_back(FullColumn(sums, fan, n, 0));
-        if (!out_.error.empty()) return;
+        double rating = 0, fan = 0;
+        if (!FullLoadOfOneCircuit(models, sums, rating, fan)) return;
 
         for (int i = 1; i < kPoints; ++i) {
             const CircuitPoint p = PointAt(i);

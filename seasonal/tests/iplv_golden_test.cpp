@@ -17,26 +17,8 @@
 namespace kelvra::seasonal::iplv {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void CompareWithGolden(const std::string& text, const char* name) {
-    const std::filesystem::path golden = std::filesystem::path(KELVRA_SOURCE_DIR) / "seasonal/tests/golden" / name;
-    if (std::getenv("KELVRA_WRITE_GOLDEN") != nullptr) std::ofstream(golden, std::ios::binary) << text;
-    const std::string expected = ReadAll(golden);
-    // line by line, so that a difference names its line
-    std::istringstream a(text), b(expected);
-    std::string la, lb;
-    for (int line = 1;; ++line) {
-        const bool moreA = static_cast<bool>(std::getline(a, la)), moreB = static_cast<bool>(std::getline(b, lb));
-        if (!moreA && !moreB) break;
-        ASSERT_EQ(la, lb) << name << " line " << line;
-    }
-}
+using testing::CompareWithGolden;
+using testing::ReadAll;
 
 struct ShippedChiller : ::testing::Test {
     TComp* model = testing::ShippedCompressor("KSA-095", "R410A");

@@ -31,24 +31,8 @@ THeatPump* ShippedHeatPump(const std::string& name) {
     return nullptr;
 }
 
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void CompareWithGolden(const std::string& text, const char* name) {
-    const std::filesystem::path golden = std::filesystem::path(KELVRA_SOURCE_DIR) / "seasonal/tests/golden" / name;
-    if (std::getenv("KELVRA_WRITE_GOLDEN") != nullptr) std::ofstream(golden, std::ios::binary) << text;
-    std::istringstream a(text), b(ReadAll(golden));
-    std::string la, lb;
-    for (int line = 1;; ++line) {
-        const bool moreA = static_cast<bool>(std::getline(a, la)), moreB = static_cast<bool>(std::getline(b, lb));
-        if (!moreA && !moreB) break;
-        ASSERT_EQ(la, lb) << name << " line " << line;
-    }
-}
+using testing::CompareWithGolden;
+using testing::ReadAll;
 
 TEST(ShippedScop, AFixedSpeedHeatPumpFromItsBivalentPoint) {
     THeatPump* pump = ShippedHeatPump("A1-07 R410A");

@@ -19,14 +19,8 @@ namespace {
 using seasonal::BinRating;
 using seasonal::GridRowKind;
 using testing::PlaceOf;
+using testing::ReadAll;
 using testing::StubSubject;
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Three bins: the stand-in model gives 20 kW for 5 kW, and 8 kW at the warmest bin, short of
 // the 10 kW day load there.

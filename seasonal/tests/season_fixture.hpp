@@ -3,7 +3,13 @@
 // property libraries and climate locations), a place built bin by bin, and a stand-in model
 // whose rating at each bin the test decides.
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <string>
+#include <sstream>
+#include <fstream>
+#include <cstdlib>
 #include <functional>
 #include <string_view>
 
@@ -15,6 +21,28 @@
 #include "unit.hpp"
 
 namespace kelvra::testing {
+
+// A file's text as bytes.
+inline std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// `text` against seasonal/tests/golden/`name`, line by line so that a difference names its line.
+// Renewing the golden files (after a deliberate change): KELVRA_WRITE_GOLDEN=1 and run once.
+inline void CompareWithGolden(const std::string& text, const char* name) {
+    const std::filesystem::path golden = std::filesystem::path(KELVRA_SOURCE_DIR) / "seasonal/tests/golden" / name;
+    if (std::getenv("KELVRA_WRITE_GOLDEN") != nullptr) std::ofstream(golden, std::ios::binary) << text;
+    std::istringstream a(text), b(ReadAll(golden));
+    std::string la, lb;
+    for (int line = 1;; ++line) {
+        const bool moreA = static_cast<bool>(std::getline(a, la)), moreB = static_cast<bool>(std::getline(b, lb));
+        if (!moreA && !moreB) break;
+        ASSERT_EQ(la, lb) << name << " line " << line;
+    }
+}
 
 inline TdataStore& ShippedStore() {
     static const LoadedPropertyLibraries libraries = LoadPropertyLibraries();
