@@ -7,6 +7,7 @@
 
 #include "compressor.hpp"
 #include "data_store.hpp"
+#include "shipped_store.hpp"
 #include "least_squares.hpp"
 #include "polynomial_export.hpp"
 #include "property_library.hpp"
@@ -16,13 +17,6 @@
 namespace {
 
 using namespace kelvra;
-
-TdataStore& Store() {
-    static const LoadedPropertyLibraries libraries = LoadPropertyLibraries();
-    static TdataStore* store = new TdataStore(DatabaseSources{std::filesystem::path(InstallationFolder()) / "data", nullptr});
-    (void)libraries;
-    return *store;
-}
 
 void FourFitsOfATenByTenTable(benchmark::State& state) {
     const std::array<double, 10> c = {30.1, 1.02, -0.31, 0.012, -0.0045, 0.0008, 6e-5, -2e-5, 1e-5, -4e-6};
@@ -45,7 +39,7 @@ void FourFitsOfATenByTenTable(benchmark::State& state) {
 
 void WholeExport(benchmark::State& state) {
     TComp* model = nullptr;
-    for (const auto& m : Store().Compressors())
+    for (const auto& m : bench::ShippedStore().Compressors())
         if (m->name == "KSR-030" && m->refrigerant->name == "R404A") model = m.get();
     if (model == nullptr) {
         state.SkipWithError("model not in the shipped database");
@@ -55,7 +49,7 @@ void WholeExport(benchmark::State& state) {
     for (auto _ : state) {
         ForgetRecentPropertyCalls();  // from a cold start
         const custom::PolynomialExport e =
-            custom::ExportPolynomials(Store(), *model, OperatingConditions{}, RatingStandard::EN,
+            custom::ExportPolynomials(bench::ShippedStore(), *model, OperatingConditions{}, RatingStandard::EN,
                                       ActivityMode::Compressors, UnitSystem::SI, TableDefinition{}, true, file);
         if (!e.written) {
             state.SkipWithError(e.message.c_str());

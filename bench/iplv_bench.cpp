@@ -9,6 +9,7 @@
 
 #include "compressor.hpp"
 #include "data_store.hpp"
+#include "shipped_store.hpp"
 #include "iplv.hpp"
 #include "property_library.hpp"
 #include "refrigerant.hpp"
@@ -18,16 +19,9 @@ namespace {
 using namespace kelvra;
 namespace iplv = seasonal::iplv;
 
-TdataStore& Store() {
-    static const LoadedPropertyLibraries libraries = LoadPropertyLibraries();
-    static TdataStore* store = new TdataStore(DatabaseSources{std::filesystem::path(InstallationFolder()) / "data", nullptr});
-    (void)libraries;
-    return *store;
-}
-
 void Chiller(benchmark::State& state, iplv::Configuration configuration, iplv::AirFlow flow, int preset = 0) {
     TComp* model = nullptr;
-    for (const auto& c : Store().Compressors())
+    for (const auto& c : bench::ShippedStore().Compressors())
         if (c->name == "KSA-095" && c->refrigerant->name == "R410A") model = c.get();
     if (model == nullptr) {
         state.SkipWithError("model not in the shipped database");

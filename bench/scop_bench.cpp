@@ -4,15 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "data_store.hpp"
+#include "shipped_store.hpp"
 #include "heat_pump.hpp"
 #include "heat_pump_file.hpp"
 #include "hp_seasonal.hpp"
 #include "locations.hpp"
-#include "property_library.hpp"
-#include "refrigerant.hpp"
 #include "scop.hpp"
 
 namespace {
@@ -20,15 +17,14 @@ namespace {
 using namespace kelvra;
 namespace scop = seasonal::scop;
 
+// The shipped database with the shipped heat-pump file read into it.
 TdataStore& Store() {
-    static const LoadedPropertyLibraries libraries = LoadPropertyLibraries();
-    static TdataStore* store = [] {
-        auto* s = new TdataStore(DatabaseSources{std::filesystem::path(InstallationFolder()) / "data", nullptr});
-        s->LoadUserHeatPumps(s->DataFolder() / kDefaultHeatPumpFileName);
+    static TdataStore& store = []() -> TdataStore& {
+        TdataStore& s = bench::ShippedStore();
+        s.LoadUserHeatPumps(s.DataFolder() / kDefaultHeatPumpFileName);
         return s;
     }();
-    (void)libraries;
-    return *store;
+    return store;
 }
 
 void Scop(benchmark::State& state, const char* name, scop::Application application, bool variableOutlet) {

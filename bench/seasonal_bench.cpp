@@ -9,6 +9,7 @@
 
 #include "compressor.hpp"
 #include "data_store.hpp"
+#include "shipped_store.hpp"
 #include "property_library.hpp"
 #include "refrigerant.hpp"
 #include "running_cost.hpp"
@@ -17,13 +18,6 @@
 namespace {
 
 using namespace kelvra;
-
-TdataStore& Store() {
-    static const LoadedPropertyLibraries libraries = LoadPropertyLibraries();
-    static TdataStore* store = new TdataStore(DatabaseSources{std::filesystem::path(InstallationFolder()) / "data", nullptr});
-    (void)libraries;
-    return *store;
-}
 
 Tplace TwelveBins() {
     Tplace p;
@@ -35,10 +29,10 @@ Tplace TwelveBins() {
 void Season(benchmark::State& state, const char* name, const char* refrigerant, bool unit, double evap, double load) {
     TCModel* model = nullptr;
     if (unit) {
-        for (const auto& u : Store().CondensingUnits())
+        for (const auto& u : bench::ShippedStore().CondensingUnits())
             if (u->name == name && u->refrigerant->name == refrigerant) model = u.get();
     } else {
-        for (const auto& c : Store().Compressors())
+        for (const auto& c : bench::ShippedStore().Compressors())
             if (c->name == name && c->refrigerant->name == refrigerant) model = c.get();
     }
     if (model == nullptr) {
