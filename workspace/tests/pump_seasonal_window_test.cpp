@@ -37,17 +37,8 @@ class PumpSeasonalTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(user.isValid());
         window = testing::ShippedMainWindow(user.path().toStdString());
-        window->setActivityMode(ActivityMode::AirWaterHeatPumps);
-        SelectionDriver& driver = *window->driver();
-        if (Trefrigerant* r = driver.store().FindRefrigerantByName("R290")) window->selectRefrigerant(r);
-        if (const TFamily* f = driver.store().FindFamily(73, 'P')) driver.tickFamily(const_cast<TFamily&>(*f), true);
-        testing::Settle();
-        for (TCModel* m : driver.candidates())
-            if (m->name == "A1-13 R290") {
-                driver.pickModel(m);
-                pump = dynamic_cast<THeatPump*>(m);
-            }
-        testing::Settle();
+        testing::ShowShippedHeatPumps(*window, "R290");
+        pump = dynamic_cast<THeatPump*>(testing::PickListedModel(*window, "A1-13 R290"));
         ASSERT_NE(pump, nullptr);
     }
 

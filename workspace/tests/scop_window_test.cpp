@@ -37,22 +37,11 @@ class ScopWindowTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(user.isValid());
         window = testing::ShippedMainWindow(user.path().toStdString());
-        window->setActivityMode(ActivityMode::AirWaterHeatPumps);
-        SelectionDriver& driver = *window->driver();
-        if (Trefrigerant* r = driver.store().FindRefrigerantByName("R410A")) window->selectRefrigerant(r);
-        if (const TFamily* f = driver.store().FindFamily(73, 'P')) driver.tickFamily(const_cast<TFamily&>(*f), true);
-        testing::Settle();
+        testing::ShowShippedHeatPumps(*window, "R410A");
     }
 
     THeatPump* Choose(const std::string& name) {
-        SelectionDriver& driver = *window->driver();
-        for (TCModel* m : driver.candidates())
-            if (m->name == name) {
-                driver.pickModel(m);
-                testing::Settle();
-                return dynamic_cast<THeatPump*>(m);
-            }
-        return nullptr;
+        return dynamic_cast<THeatPump*>(testing::PickListedModel(*window, name));
     }
 
     void Open(const std::function<void(TfrmHPscop&)>& use) {

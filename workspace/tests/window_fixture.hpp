@@ -19,7 +19,9 @@
 #include <string>
 
 #include "main_window.hpp"
+#include "data_store.hpp"
 #include "property_library.hpp"
+#include "selection_driver.hpp"
 #include "selection_fixture.hpp"
 #include "settings_file.hpp"
 
@@ -58,12 +60,36 @@ inline std::unique_ptr<TfrmActivity> ShippedMainWindow(const std::filesystem::pa
     TestApplication();
     WorkspaceFolders folders = DefaultWorkspaceFolders();
     folders.user = user;
-    if (settings != nullptr) EXPECT_TRUE(SaveSettingsFile(folders.user / std::string(kSettingsFileName), *settings));
+    if (settings != nullptr) {
+        EXPECT_TRUE(SaveSettingsFile(folders.user / std::string(kSettingsFileName), *settings));
+    }
     auto window = std::make_unique<TfrmActivity>(folders);
     window->setErrorNotice([](const QString&) {});
     EXPECT_TRUE(window->databaseUsable()) << window->databaseProblem().toStdString();
     window->show();
     return window;
+}
+
+// Turns the main window to air/water heat pumps of `refrigerant` with the shipped heat-pump
+// family ticked.
+inline void ShowShippedHeatPumps(TfrmActivity& window, const std::string& refrigerant) {
+    window.setActivityMode(ActivityMode::AirWaterHeatPumps);
+    SelectionDriver& driver = *window.driver();
+    if (Trefrigerant* r = driver.store().FindRefrigerantByName(refrigerant)) window.selectRefrigerant(r);
+    if (const TFamily* f = driver.store().FindFamily(73, 'P')) driver.tickFamily(const_cast<TFamily&>(*f), true);
+    Settle();
+}
+
+// Picks the listed model called `name` as a user clicks its row; null when none is listed.
+inline TCModel* PickListedModel(TfrmActivity& window, const std::string& name) {
+    SelectionDriver& driver = *window.driver();
+    for (TCModel* m : driver.candidates())
+        if (m->name == name) {
+            driver.pickModel(m);
+            Settle();
+            return m;
+        }
+    return nullptr;
 }
 
 // Opens a tool window of kind W through its menu item, as a user does: the window is handed to
