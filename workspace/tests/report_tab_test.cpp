@@ -356,7 +356,9 @@ TEST_F(ReportFrameTest, WritesTheCompareListAsPagesAndAsAWorkbook) {
     const SelectionList& list = window->driver()->list();
     ASSERT_FALSE(list.items().empty());
     for (const ListItem& item : list.items())
-        if (item.status() >= 0) EXPECT_TRUE(page.contains(QString::fromStdString(item.model->name))) << item.model->name;
+        if (item.status() >= 0) {
+            EXPECT_TRUE(page.contains(QString::fromStdString(item.model->name))) << item.model->name;
+        }
 
     frame->setSavePathAsker([&](const QString&, const QString&) { return out.filePath("list.xlsx"); });
     frame->chooseOutput(ReportOutput::Excel);
