@@ -8,6 +8,7 @@
 
 #include "compressor.hpp"
 #include "data_sheet_parts.hpp"
+#include "model_blocks.hpp"
 #include "data_store.hpp"
 #include "heat_pump.hpp"
 #include "language_texts.hpp"
@@ -54,64 +55,6 @@ std::string Difference(UnitSystem units, double value) {
     return Value(q::TemperatureDifference, units, value);
 }
 
-class Page {
-  public:
-    Page(Treport& report, double valueX) : r_(report), valueX_(valueX) {}
-
-    // A condition line: label at the left, value at the value column.
-    void condition(const std::string& label, const std::string& value) {
-        room(1);
-        r_.text(0, TextAlign::Left, Q(label));
-        r_.textOnLine(valueX_, TextAlign::Left, Q(value));
-    }
-    void bold(const std::string& label, const std::string& value) {
-        r_.setFont(12, true);
-        condition(label, value);
-        r_.setFont(12);
-    }
-
-    // Room for `lines` more lines: else a new page, with the watermark of preliminary data, an
-    // open frame closed on the page left and going on at the top of the new one.
-    void room(double lines) {
-        r_.ensureRoom(lines, [this]() {
-            if (preliminary_) r_.watermark();
-            if (open_) frameTop_ = r_.line() - r_.grid().lineHeight / 2;
-        });
-    }
-    void setPreliminary(bool preliminary) { preliminary_ = preliminary; }
-
-    // A framed block: the frame's top half a line above the current line.
-    void beginFrame() {
-        frameTop_ = r_.line() - r_.grid().lineHeight / 2;
-        open_ = true;
-    }
-    void endFrame() {
-        if (!open_) return;
-        open_ = false;
-        drawFrame(r_.line());
-    }
-    // The part of an open frame on a page that ends (the report's page end).
-    void breakFrame() {
-        if (open_) drawFrame(r_.line());
-    }
-
-  private:
-    void drawFrame(int bottom) {
-        const ReportGrid& g = r_.grid();
-        if (bottom <= frameTop_) return;
-        r_.hLine(g.leftMargin, g.FrameRight(), frameTop_, 2);
-        r_.hLine(g.leftMargin, g.FrameRight(), bottom, 2);
-        r_.vLine(g.leftMargin, frameTop_, bottom, 2);
-        r_.vLine(g.FrameRight(), frameTop_, bottom, 2);
-    }
-
-    Treport& r_;
-    double valueX_;
-    int frameTop_ = 0;
-    bool open_ = false;
-    bool preliminary_ = false;
-};
-
 // The running state of the heading line: speed or the supply's data label, and a load step.
 std::string RunningLabel(const TCModel& model) {
     std::string text;
@@ -126,53 +69,6 @@ std::string RunningLabel(const TCModel& model) {
     if (model.HasLoadControl() && model.Load() != 100)
         text += fmt::format(", {} {}", model.Load(), Text("litLoad", "Load"));
     return text;
-}
-
-// The technical items of a model in a framed block: short items two to a line, long ones alone.
-void TechnicalBlock(Treport& report, Page& page, const std::string& heading,
-                    const std::vector<std::pair<std::string, std::string>>& items) {
-    if (items.empty()) return;
-    std::vector<std::string> texts;
-    for (const auto& [caption, text] : items) texts.push_back(caption + " " + text);
-    const int narrow = static_cast<int>(std::lround(report.grid().columnUnit * 1.8));
-    std::vector<std::string> shortItems, longItems;
-    for (const std::string& t : texts) (report.textWidth(Q(t)) > narrow ? longItems : shortItems).push_back(t);
-    page.room(static_cast<double>((shortItems.size() + 1) / 2 + longItems.size()) + 3);
-    page.beginFrame();
-    report.setFont(12, true, true);
-    report.text(3, TextAlign::Centre, Q(heading));
-    report.setFont(12);
-    for (std::size_t i = 0; i < shortItems.size(); i += 2) {
-        report.text(0.1, TextAlign::Left, Q(shortItems[i]));
-        if (i + 1 < shortItems.size()) report.textOnLine(3, TextAlign::Left, Q(shortItems[i + 1]));
-    }
-    for (const std::string& t : longItems) report.text(0.1, TextAlign::Left, Q(t));
-    report.skipLines(1);
-    page.endFrame();
-}
-
-void AccessoryBlock(Treport& report, Page& page, const std::string& heading,
-                    const std::vector<std::pair<std::string, std::string>>& items, bool framed, double textX,
-                    bool wrap) {
-    if (items.empty()) return;
-    page.room(static_cast<double>(items.size()) + 4);
-    if (framed) page.beginFrame();
-    report.setFont(12, true, framed);
-    report.text(3, TextAlign::Centre, Q(heading));
-    report.setFont(12);
-    for (const auto& [caption, text] : items) {
-        std::vector<std::string> lines{text};
-        if (wrap)
-            lines = WrapWords(text, report.grid().columnUnit * 4,
-                              [&report](std::string_view t) { return report.textWidth(Q(std::string(t))); });
-        if (lines.empty()) continue;
-        page.room(static_cast<double>(lines.size()));
-        report.text(0.1, TextAlign::Left, Q(caption));
-        report.textOnLine(textX, TextAlign::Left, Q(lines.front()));
-        for (std::size_t i = 1; i < lines.size(); ++i) report.text(textX + 0.1, TextAlign::Left, Q(lines[i]));
-    }
-    report.skipLines(1);
-    if (framed) page.endFrame();
 }
 
 }  // namespace
@@ -209,7 +105,7 @@ void PaintModelReport(Treport& report, const TdataStore& store, const ModelRepor
     report.text(0, TextAlign::Left, Q(Text("strOpConds", "Operating Conditions") + (layout == Layout::Unit ? ":" : ": ")));
     report.setFont(12);
     report.setLineHeight(report.textHeight());
-    Page page(report, layout == Layout::Controls ? 4 : 3);
+    sheet::FramedPage page(report, layout == Layout::Controls ? 4 : 3);
     page.setPreliminary(preliminary);
     report.setPageEnd([&page]() { page.breakFrame(); });
 
@@ -345,33 +241,8 @@ void PaintModelReport(Treport& report, const TdataStore& store, const ModelRepor
     page.endFrame();
 
     // technical data and accessories
-    if (layout == Layout::Compressor || layout == Layout::Unit) {
-        std::string supply = model.supply != nullptr ? model.supply->name : std::string();
-        while (!supply.empty() && supply.back() == ' ') supply.pop_back();
-        const bool unitLayout = layout == Layout::Unit;
-        report.skipLines(1);
-        TechnicalBlock(report, page,
-                       unitLayout ? Text("strCondUnitMechData", "Condensing Unit Mechanical Data")
-                                  : Text("strCompMechPhysData", "COMPRESSOR MECHANICAL AND PHYSICAL DATA"),
-                       sheet::Items(store, model, 'M'));
-        TechnicalBlock(report, page,
-                       (unitLayout ? Text("strCondUnitElecData", "Condensing Unit Electrical Data")
-                                   : Text("strCompElecData", "COMPRESSOR ELECTRICAL DATA")) +
-                           " (" + supply + ")",
-                       sheet::Items(store, model, 'E'));
-        std::string included = Text("strIncluded", "Included"), optional = Text("strOptional", "Optional");
-        for (char& ch : included) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        for (char& ch : optional) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        const std::string accessories = Text("strAccessoriesCAPS", "ACCESSORIES");
-        AccessoryBlock(report, page, accessories + " " + included, sheet::Items(store, model, 'I'), !unitLayout,
-                       unitLayout ? 2 : 3, false);
-        AccessoryBlock(report, page, accessories + " " + optional, sheet::Items(store, model, 'O'), !unitLayout,
-                       unitLayout ? 2 : 3, unitLayout);
-        if (unitLayout) {
-            report.skipLines(2);
-            report.frameLine(2);
-        }
-    }
+    if (layout == Layout::Compressor || layout == Layout::Unit)
+        sheet::ModelDataBlocks(report, page, store, model, layout == Layout::Unit);
     report.setPageEnd({});
 }
 

@@ -2,10 +2,15 @@
 // What the report tests share: the application object of the offscreen platform (fonts and the
 // PDF writer need one) and the shipped product database beside the programs.
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QPdfDocument>
+#include <QTemporaryDir>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "compressor.hpp"
 #include "data_store.hpp"
@@ -44,6 +49,20 @@ inline TComp* ShippedCompressor(std::string_view model, std::string_view refrige
         if (c->name == model && c->refrigerant->name == refrigerant && c->supply != nullptr && c->supply->id == supply)
             return c.get();
     return nullptr;
+}
+
+// The text of each page of a PDF document held in memory.
+inline std::vector<std::string> PdfPagesText(const QByteArray& bytes) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("read.pdf"));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    file.close();
+    QPdfDocument document;
+    std::vector<std::string> pages;
+    if (document.load(dir.filePath("read.pdf")) != QPdfDocument::Error::None) return pages;
+    for (int page = 0; page < document.pageCount(); ++page) pages.push_back(document.getAllText(page).text().toStdString());
+    return pages;
 }
 
 }  // namespace kelvra::testing
