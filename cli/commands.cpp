@@ -107,14 +107,8 @@ std::string ResolveProblem(std::int32_t status) {
     }
 }
 
-// The driver set up from the options and run through its first chain.
-struct Selection {
-    std::unique_ptr<SettingsFileCustomFamilies> customFamilies;  // outlives the store
-    std::unique_ptr<TdataStore> store;
-    std::unique_ptr<SelectionDriver> driver;
-    ActivityMode mode = ActivityMode::Compressors;
-    UnitSystem units = UnitSystem::SI;
-};
+
+}  // namespace
 
 Selection RunSelection(const GlobalOptions& global, const PointCommandOptions& options,
                        bool automatic) {
@@ -212,6 +206,8 @@ Selection RunSelection(const GlobalOptions& global, const PointCommandOptions& o
     }
     return s;
 }
+
+namespace {
 
 // Whether the one-model view shows a load or speed row: where the model has the setting (load
 // steps; variable speed or an inverter) or does not run at full load and nominal speed. Asked

@@ -3,11 +3,15 @@
 // candidates at an operating point and the choice of a model by required capacity. Each
 // returns an exit code or throws CliError.
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "cli_support.hpp"
+#include "data_store.hpp"
+#include "selection_driver.hpp"
+#include "settings_file.hpp"
 #include "output.hpp"
 
 namespace kelvra::cli {
@@ -42,6 +46,17 @@ struct PointCommandOptions {
     std::string columns;  // quantities to show, by key or code, or "all"; empty: see ChooseColumns
     std::string sort;     // evaluate: a quantity key, or "name"
 };
+
+// The driver set up from the options and run through its first chain (the candidates
+// evaluated at the point; with `automatic` a model chosen by the required capacity).
+struct Selection {
+    std::unique_ptr<SettingsFileCustomFamilies> customFamilies;  // outlives the store
+    std::unique_ptr<TdataStore> store;
+    std::unique_ptr<SelectionDriver> driver;
+    ActivityMode mode = ActivityMode::Compressors;
+    UnitSystem units = UnitSystem::SI;
+};
+Selection RunSelection(const GlobalOptions& global, const PointCommandOptions& options, bool automatic);
 
 int ListRefrigerants(const GlobalOptions& global, std::ostream& out);
 int ListSupplies(const GlobalOptions& global, std::optional<int> frequency, std::ostream& out);

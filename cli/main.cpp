@@ -14,6 +14,7 @@
 #include "cli_support.hpp"
 #include "commands.hpp"
 #include "iplv_command.hpp"
+#include "pack_commands.hpp"
 #include "fit_command.hpp"
 #include "hp_seasonal_command.hpp"
 #include "scop_command.hpp"
@@ -64,6 +65,8 @@ Examples (on the shipped sample database):
   kelvra-cli select -r R404A --evap -10 --cond 45 --return-gas 20 --capacity 10
   kelvra-cli select -r R744 --evap -10 --cond-pressure 90 --gas-cooler-outlet 35 --capacity 20
   kelvra-cli select -m air-water-heat-pumps -r R410A --source 2 --capacity 5
+  kelvra-cli pack -r R404A --evap -10 --cond 45 --capacity 60 --compressors 4 --models 2
+  kelvra-cli network -r R404A --evap -10 --ambient 32 --total 40 --sizing units --unit-count 3
 
 --database, --heat-pumps, --format and --json may stand before or after the command. The
 product database is read from the folder "data" beside this program unless --database names
@@ -439,8 +442,52 @@ int Run(int argc, char** argv) {
     fit->add_option("--units", fitOptions.units, "si or imperial (kcal writes SI)")->capture_default_str();
     fit->add_option("-o,--output", fitOptions.output, "The coefficient file to write")->required();
 
-    const std::vector<CLI::App*> commands = {fluids, sat,      refrigerants, supplies, families, models,     evaluate,
-                                             select, locations, season,      chiller,  scopCommand, pumpSeason, fit};
+    auto* packCommand = app.add_subcommand(
+        "pack", "Suggest a compressor pack of a number of compressors of one, two or three models for a required "
+                "capacity (or total a pack given by model names)");
+    PackOptions packOptions;
+    AddFilters(packCommand, packOptions.selection.filters, true);
+    AddPoint(packCommand, packOptions.selection);
+    packCommand->add_option("-n,--compressors", packOptions.compressors, "Number of compressors in the pack");
+    packCommand->add_option("--models", packOptions.models, "Number of different models: 1, 2, 3, or more (one "
+                                                            "compressor at a time)")
+        ->capture_default_str();
+    Optional(packCommand, "--minimum", packOptions.minimum,
+             "Two or three models: the smallest capacity a model of the pack may have");
+    packCommand->add_option("--add", packOptions.add,
+                            "The pack by hand instead of a suggestion: MODEL[:COUNT],... (e.g. KSR-030:2,KSR-050)");
+    packCommand->add_option("--xls", packOptions.xls, "Write the pack's spreadsheet text file (tab-separated)");
+
+    auto* networkCommand = app.add_subcommand(
+        "network", "Networks of condensing units (a master and one to three slaves) for a total required capacity");
+    NetworkOptions networkOptions;
+    networkCommand->add_option("-r,--refrigerant", networkOptions.refrigerant, "Refrigerant by name or database code")
+        ->required();
+    networkCommand->add_option("-s,--supply", networkOptions.supply, "Supply by name or number (default: the first 50 Hz)");
+    networkCommand->add_option("-u,--units", networkOptions.units, "si, imperial or kcal")->capture_default_str();
+    Optional(networkCommand, "-e,--evap", networkOptions.point.evap, "Evaporating temperature");
+    Optional(networkCommand, "--ambient", networkOptions.point.ambient, "Air around the condensers; default 32 degC");
+    auto* netSuperheat = Optional(networkCommand, "--superheat", networkOptions.point.superheat, "Suction superheat; default 10 K");
+    auto* netReturn = Optional(networkCommand, "--return-gas", networkOptions.point.returnGas, "Suction gas return temperature");
+    netSuperheat->excludes(netReturn);
+    networkCommand->add_option("--total", networkOptions.total, "Total required capacity")->capture_default_str();
+    Optional(networkCommand, "--base", networkOptions.baseLoad,
+             "A base load the master's first step must suit (not with --sizing modulated)");
+    networkCommand->add_option("--sizing", networkOptions.sizing, "steps, units or modulated")->capture_default_str();
+    networkCommand->add_option("--steps", networkOptions.steps, "Number of capacity steps (2..8) with --sizing steps")
+        ->capture_default_str();
+    networkCommand->add_option("--unit-count", networkOptions.unitCount, "Number of units (2..4) with --sizing units")
+        ->capture_default_str();
+    networkCommand->add_option("--range", networkOptions.range, "Application range: all, lt, mt, both")
+        ->capture_default_str();
+    Optional(networkCommand, "--pick", networkOptions.pick, "The row (1..) written with --xls; default the preselected one");
+    networkCommand->add_option("--title", networkOptions.title, "The network's title in the text file");
+    networkCommand->add_option("--xls", networkOptions.xls, "Write the network's spreadsheet text file");
+
+    const std::vector<CLI::App*> commands = {fluids,   sat,       refrigerants, supplies,    families,
+                                             models,   evaluate,  select,       locations,   season,
+                                             chiller,  scopCommand, pumpSeason, fit,         packCommand,
+                                             networkCommand};
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -474,6 +521,8 @@ int Run(int argc, char** argv) {
     if (*scopCommand) return HeatPumpScop(global, scopOptions, std::cout, std::cerr);
     if (*pumpSeason) return HeatPumpSeasonal(global, pumpOptions, std::cout, std::cerr);
     if (*fit) return FitPolynomials(global, fitOptions, std::cout, std::cerr);
+    if (*packCommand) return PackCommand(global, packOptions, std::cout, std::cerr);
+    if (*networkCommand) return NetworkCommand(global, networkOptions, std::cout, std::cerr);
     return kExitOk;
 }
 

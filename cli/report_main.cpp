@@ -26,6 +26,8 @@
 #include "refrigerant.hpp"
 #include "report_engine.hpp"
 #include "model_report.hpp"
+#include "pack_report.hpp"
+#include "pack_support.hpp"
 #include "report_quantities.hpp"
 #include "compare_report.hpp"
 #include "custom_report.hpp"
@@ -58,6 +60,9 @@ Examples (on the shipped sample database):
   kelvra-report compare -r R404A --models "KSR-*" --evap -10 --cond 45 --capacity 10 -o KSR.pdf
   kelvra-report compare -m units -r R404A --models "KCU-*" --evap -10 --all -o KCU.XLS
   kelvra-report custom -r R404A --model KSR-050 --evap -10 --cond 45 --pages cover,datasheet,model -o KSR-050-custom.pdf
+  kelvra-report pack -r R404A --pack KSR-030:2,KSR-050 --evap -10 --cond 45 --capacity 25 -o pack.pdf
+  kelvra-report network -r R404A --evap -10 --ambient 32 --total 40 --unit-count 3 -o network.pdf
+  kelvra-report components -r R404A --model KSR-030 --evap -10 --cond 45 -o components.pdf
 )";
 
 struct SheetOptions {
@@ -78,6 +83,7 @@ struct SheetOptions {
     std::optional<double> evap, cond, ambient, capacity;
     std::vector<std::string> models;  // the compare list's; "KSR-*" takes a whole range
     std::vector<std::string> pages;   // the custom report's
+    std::string pack;                 // "MODEL[:COUNT],..."
 };
 
 // The database and the texts of the reports: the language file beside the program with the
@@ -403,6 +409,74 @@ int Custom(const SheetOptions& o) {
 
 }  // namespace
 
+// A pack of named compressors at an operating point: PDF pages, or the pack's text file (.XLS).
+int Pack(const SheetOptions& o) {
+    std::unique_ptr<TdataStore> store = OpenForReports(o);
+    const ActivityMode mode = ReportMode(o, "packs are made here");
+    if (mode == ActivityMode::CondensingUnits) throw CliError(kExitBadArguments, "packs are built of compressors");
+    const UnitSystem units = ParseUnits(o.units);
+    Trefrigerant* refrigerant = FindRefrigerant(*store, o.refrigerant);
+    const OperatingConditions conditions = ReportPoint(o, mode, units, refrigerant);
+    packs::Tpack pack(mode);
+    for (const auto& [name, count] : ParsePackItems(o.pack)) {
+        TCModel* model = FindModel(*store, name, refrigerant, mode);
+        pack.setCount(model, pack.countOf(model) + count);
+    }
+    if (pack.empty()) throw CliError(kExitBadArguments, "give the pack's compressors with --pack MODEL[:COUNT],...");
+    for (const packs::PackEntry& e : pack.entries()) e.model->Evaluate(conditions, mode);
+    Treport report;
+    const PackReportRequest request{&pack, mode, units, conditions, conditions.capacity};
+    const bool text = IsSpreadsheetFile(o.output);
+    if (!ExportPack(report, *store, request, text ? OutputTarget::TextFile : OutputTarget::Pdf, o.output))
+        return Failed(report.error());
+    std::cout << fmt::format("{}: pack of {} compressors written{}\n", o.output, pack.compressorCount(),
+                             text ? "" : ", " + Pages(report.pageNumber()));
+    return 0;
+}
+
+// The networks of condensing units for a total capacity: the picked (or preselected) one as a PDF
+// page or the network's text file (.XLS).
+int Network(const SheetOptions& o, const NetworkOptions& n) {
+    NetworkRun run = RunNetworks(o.database, "", n, std::cerr);
+    LoadLanguage(std::filesystem::path(InstallationFolder()) / (Lower(o.language) + ".lng"),
+                 (o.database.empty() ? DefaultDatabaseFolder() : std::filesystem::path(o.database)) /
+                     std::string(kProductTextsFile));
+    run.store->ApplyLanguage();
+    if (run.chosen < 0) {
+        std::cerr << fmt::format("kelvra-report: no network of {} units for this capacity\n", run.refrigerant->name);
+        return kExitNoModel;
+    }
+    const packs::TnetPack& network = run.list.networks[static_cast<std::size_t>(run.chosen)];
+    Treport report;
+    const NetworkReportRequest request{network, run.units, run.conditions, {n.title, run.request.baseLoad, run.request.useBase}};
+    const bool text = IsSpreadsheetFile(o.output);
+    if (!ExportNetwork(report, *run.store, request, text ? OutputTarget::TextFile : OutputTarget::Pdf, o.output))
+        return Failed(report.error());
+    std::cout << fmt::format("{}: network 1 x {} + {} x {} written\n", o.output, network.masterUnit->name,
+                             network.slaveCount, network.slaveUnit->name);
+    return 0;
+}
+
+// The circuit components chosen for a model at an operating point, as a PDF page.
+int Components(const SheetOptions& o) {
+    if (IsSpreadsheetFile(o.output))
+        throw CliError(kExitBadArguments, "the components page is a PDF document: give an output file ending in .pdf");
+    std::unique_ptr<TdataStore> store = OpenForReports(o);
+    const ActivityMode mode = ReportMode(o, "the components page is made here");
+    const UnitSystem units = ParseUnits(o.units);
+    Trefrigerant* refrigerant = FindRefrigerant(*store, o.refrigerant);
+    TCModel* model = FindModel(*store, o.model, refrigerant, mode);
+    const CircuitComponents circuit = SetUpCircuit(*store, *model, ReportPoint(o, mode, units, refrigerant), mode, units);
+    Treport report;
+    if (!ExportComponents(report, *store, {&circuit, QImage(), model->name}, OutputTarget::Pdf, o.output))
+        return Failed(report.error());
+    int chosen = 0;
+    for (const auto& choice : circuit.choices) chosen += choice ? 1 : 0;
+    std::cout << fmt::format("{}: {} components for {} written, {}\n", o.output, chosen, model->name,
+                             Pages(report.pageNumber()));
+    return 0;
+}
+
 int main(int argc, char** argv) {
     // Without a display the reports are painted offscreen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -477,6 +551,33 @@ int main(int argc, char** argv) {
     custom->add_option("--models", o.models, "The list page's models (default: the model)")->delimiter(',');
     custom->add_option("--standard", o.standard, "The data sheet's rating conditions: EN or ARI")->capture_default_str();
     custom->add_option("-o,--output", o.output, "The PDF file to write")->required();
+    CLI::App* packCommand = app.add_subcommand("pack", "A compressor pack at an operating point: PDF pages, or the pack's spreadsheet text file (.XLS)");
+    pointOptions(packCommand);
+    packCommand->add_option("--pack", o.pack, "The compressors: MODEL[:COUNT],... (e.g. KSR-030:2,KSR-050)")->required();
+    packCommand->add_option("-o,--output", o.output, "The PDF or .XLS file to write")->required();
+    CLI::App* networkCommand = app.add_subcommand("network", "A network of condensing units for a total capacity: a PDF page or the network's spreadsheet text file (.XLS)");
+    NetworkOptions net;
+    networkCommand->add_option("-r,--refrigerant", net.refrigerant, "Refrigerant by name (R404A) or database code")->required();
+    networkCommand->add_option("-s,--supply", net.supply, "Supply by name or number (default: the first 50 Hz)");
+    networkCommand->add_option("-u,--units", net.units, "si, imperial or kcal")->capture_default_str();
+    networkCommand->add_option("-e,--evap", net.point.evap, "Evaporating temperature")->required();
+    networkCommand->add_option("--ambient", net.point.ambient, "Air around the condensers (default 32 degC)");
+    networkCommand->add_option("--superheat", net.point.superheat, "Suction superheat (default 10 K)");
+    networkCommand->add_option("--return-gas", net.point.returnGas, "Suction gas return temperature instead");
+    networkCommand->add_option("--total", net.total, "Total required capacity")->capture_default_str();
+    networkCommand->add_option("--base", net.baseLoad, "A base load the master's first step must suit");
+    networkCommand->add_option("--sizing", net.sizing, "steps, units or modulated")->capture_default_str();
+    networkCommand->add_option("--steps", net.steps, "Capacity steps (2..8) with --sizing steps")->capture_default_str();
+    networkCommand->add_option("--unit-count", net.unitCount, "Units (2..4) with --sizing units")->capture_default_str();
+    networkCommand->add_option("--range", net.range, "all, lt, mt or both")->capture_default_str();
+    networkCommand->add_option("--pick", net.pick, "The row of the list (1..); default the preselected one");
+    networkCommand->add_option("--title", net.title, "The network's title");
+    networkCommand->add_option("--language", o.language, "Language file beside the program, without .lng")->capture_default_str();
+    networkCommand->add_option("-o,--output", o.output, "The PDF or .XLS file to write")->required();
+    CLI::App* componentsCommand = app.add_subcommand("components", "The circuit components chosen for a compressor or condensing unit at an operating point (PDF)");
+    pointOptions(componentsCommand);
+    componentsCommand->add_option("--model", o.model, "Model name")->required();
+    componentsCommand->add_option("-o,--output", o.output, "The PDF file to write")->required();
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -488,6 +589,9 @@ int main(int argc, char** argv) {
         if (single->parsed()) return Model(o);
         if (compare->parsed()) return Compare(o);
         if (custom->parsed()) return Custom(o);
+        if (packCommand->parsed()) return Pack(o);
+        if (networkCommand->parsed()) return Network(o, net);
+        if (componentsCommand->parsed()) return Components(o);
         return DataSheet(o);
     } catch (const CliError& e) {
         std::cerr << "kelvra-report: " << e.what() << "\n";

@@ -16,7 +16,7 @@ constexpr double kWidth = 1000, kHeight = 600;
 
 // Centres of the positions' boxes; the eighth position is not drawn.
 constexpr QPointF kCentres[kCircuitPositions] = {
-    {330, 110},  // oil separator, discharge line
+    {400, 110},  // oil separator, discharge line
     {850, 270},  // filter drier, liquid line going down
     {700, 500},  // solenoid valve
     {520, 500},  // expansion valve
@@ -67,9 +67,9 @@ void PaintCircuit(QPainter& painter, const QRectF& area, const std::array<std::s
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(path);
     };
-    pipe(discharge, {{250, 110}, {600, 110}});
+    pipe(discharge, {{300, 110}, {600, 110}});
     pipe(liquid, {{780, 110}, {850, 110}, {850, 500}, {380, 500}});
-    pipe(suction, {{220, 500}, {110, 500}, {110, 110}, {150, 110}});
+    pipe(suction, {{220, 500}, {110, 500}, {110, 110}, {200, 110}});
 
     QFont font = painter.font();
     font.setPixelSize(std::max(6, static_cast<int>(std::lround(17 * s))));
@@ -83,7 +83,7 @@ void PaintCircuit(QPainter& painter, const QRectF& area, const std::array<std::s
         painter.setPen(line);
         painter.drawText(box, Qt::AlignCenter, caption);
     };
-    const QRectF compressor(at(150, 60), at(250, 160));
+    const QRectF compressor(at(200, 60), at(300, 160));
     painter.setPen(QPen(line, std::max(1.0, 2 * s)));
     painter.setBrush(QColor(235, 235, 240));
     painter.drawEllipse(compressor);

@@ -231,6 +231,7 @@ void PaintNetworkReport(Treport& report, const NetworkReportRequest& request) {
     report.skipLines(1);
     report.text(3, TextAlign::Centre, Q(Text("frmNetwork", "Network Condensing Units")));
     report.text(3, TextAlign::Centre, Q(request.output.description));
+    report.skipLines(1);
     const int frameTop = report.line() - report.grid().lineHeight / 2;
     const auto line = [&report](double x, const std::string& label, const std::string& value) {
         report.text(x, TextAlign::Left, Q(label));
