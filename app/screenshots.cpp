@@ -53,6 +53,10 @@
 #include "startup_choices.hpp"
 #include "workspace_folders.hpp"
 #include "advanced_window.hpp"
+#include "components.hpp"
+#include "components_window.hpp"
+#include "network_window.hpp"
+#include "pack_window.hpp"
 #include "model.hpp"
 #include "units.hpp"
 
@@ -288,6 +292,25 @@ kelvra::TfrmRunning* RunningWindow(TfrmActivity& window, bool compare) {
     return running;
 }
 
+// Network units on R404A at -10 degC evaporating and 32 degC ambient: the three network families
+// ticked, as the user would tick them.
+void NetworkUnits(TfrmActivity& window) {
+    window.setActivityMode(kelvra::ActivityMode::CondensingUnits);
+    kelvra::SelectionDriver& driver = *window.driver();
+    if (kelvra::Trefrigerant* r = driver.store().FindRefrigerantByName("R404A")) window.selectRefrigerant(r);
+    for (const int code : {22, 23, 26})
+        if (const kelvra::TFamily* f = driver.store().FindFamily(code, 'U')) driver.tickFamily(const_cast<kelvra::TFamily&>(*f), true);
+    kelvra::OperatingConditions conditions = driver.conditions();
+    conditions.evapTemp = -10;
+    conditions.ambientTemp = 32;
+    conditions.totalNetworkCapacity = 40;
+    conditions.networkKind = 2;
+    conditions.networkUnitCount = 3;
+    driver.applyConditions(conditions);
+    window.applyConditions(driver.conditions());
+    Settle();
+}
+
 std::vector<Shot> Shots() {
     std::vector<Shot> shots;
     shots.push_back({"main-window", [](TfrmActivity& window) -> QWidget* {
@@ -472,6 +495,66 @@ std::vector<Shot> Shots() {
                          running->openDetails();
                          Settle();
                          return running->details();
+                     }});
+    // packs, networks and circuit components
+    shots.push_back({"pack", [](TfrmActivity& window) -> QWidget* {
+                         SetPoint(window, "R404A", -10, 45, 10);
+                         kelvra::SelectionDriver& driver = *window.driver();
+                         auto* pack = new kelvra::TfrmPack(&window, driver.store(), {});
+                         pack->setAttribute(Qt::WA_DeleteOnClose);
+                         pack->open(driver.unitSystem(), driver.activityMode(), driver.candidates(), driver.conditions());
+                         pack->setInputs(60, 4, 2, 10);
+                         pack->suggest();
+                         pack->show();
+                         Settle();
+                         return pack;
+                     }});
+    shots.push_back({"network", [](TfrmActivity& window) -> QWidget* {
+                         NetworkUnits(window);
+                         kelvra::SelectionDriver& driver = *window.driver();
+                         auto* network = new kelvra::TfrmNetPack(&window, driver.store(), {});
+                         network->setAttribute(Qt::WA_DeleteOnClose);
+                         network->open(driver.refrigerant(), driver.supply(), driver.conditions(), driver.unitSystem());
+                         network->show();
+                         Settle();
+                         return network;
+                     }});
+    shots.push_back({"mode-1-network-panel", [](TfrmActivity& window) -> QWidget* {
+                         NetworkUnits(window);
+                         // the network window answered with its preselected network
+                         window.setDialogRunner([](QDialog& dialog) {
+                             if (auto* network = qobject_cast<kelvra::TfrmNetPack*>(&dialog)) network->ok();
+                             return static_cast<int>(dialog.result());
+                         });
+                         window.btnPackClick();
+                         window.setDialogRunner({});
+                         ShowTab(window, "Summary");
+                         return nullptr;
+                     }});
+    shots.push_back({"components", [](TfrmActivity& window) -> QWidget* {
+                         SetPoint(window, "R404A", -10, 45, 10);
+                         kelvra::SelectionDriver& driver = *window.driver();
+                         auto* components = new kelvra::TfrmComponents(&window, driver.store(), {});
+                         components->setAttribute(Qt::WA_DeleteOnClose);
+                         components->open(kelvra::SetUpCircuit(driver.store(), *driver.selectedModel(), driver.conditions(),
+                                                               driver.activityMode(), driver.unitSystem()));
+                         components->show();
+                         Settle();
+                         return components;
+                     }});
+    shots.push_back({"component-selection", [](TfrmActivity& window) -> QWidget* {
+                         SetPoint(window, "R404A", -10, 45, 10);
+                         kelvra::SelectionDriver& driver = *window.driver();
+                         const kelvra::CircuitComponents circuit = kelvra::SetUpCircuit(
+                             driver.store(), *driver.selectedModel(), driver.conditions(), driver.activityMode(), driver.unitSystem());
+                         auto* choice = new kelvra::TfrmOrdaChoice(&window);
+                         choice->setAttribute(Qt::WA_DeleteOnClose);
+                         const auto& current = circuit.choices[3];
+                         choice->setUp(circuit.componentsOf(3), current ? current->valve : nullptr, circuit.capacity,
+                                       driver.unitSystem());
+                         choice->show();
+                         Settle();
+                         return choice;
                      }});
     // the chiller rating: one compressor, and three on each of two circuits with logged cases
     shots.push_back({"iplv-single", [](TfrmActivity& window) -> QWidget* {

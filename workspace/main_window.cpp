@@ -139,6 +139,7 @@ void TfrmActivity::FormCreate() {
     buildWidgets();
     buildWindowMenus();
     buildPlotMenus();
+    buildPackTools();
     if (!databaseUsable()) return;
 
     driver_ = std::make_unique<SelectionDriver>(*store_, this);

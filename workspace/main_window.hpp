@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "locations.hpp"
@@ -23,6 +24,7 @@
 #include "update_interface.hpp"
 #include "workspace_folders.hpp"
 #include "heat_pump_commands.hpp"
+#include "tool_outputs.hpp"
 
 class QAction;
 class QDialog;
@@ -45,6 +47,7 @@ namespace kelvra {
 class TdataStore;
 class TframeConditions;
 class TframeTable;
+class Tunit;
 
 // The application-wide inputs-live switch: input handlers do nothing while it is off. Code that
 // sets input controls holds an InputsPause, which switches it off and restores it afterwards.
@@ -335,8 +338,58 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     // The heat pumps are about to be replaced: no window may hold on to one.
     void forgetHeatPumps();
 
+    // --- packs, networks and circuit components (main_window_packs.cpp) ---
+    // "Choose Pack": the pack window in the compressor modes; in the condensing-unit mode with
+    // network families ticked, "Configure Network Condensing Units" opens the network window.
+    void btnPackClick();
+    void mnuPackClick();
+    void mnuNetworkClick();
+    // "Components": the circuit components of the selected model (modes 0-2, 7, 8).
+    void mnuComponentsClick();
+    bool packAvailable() const;
+    bool networkAvailable() const;
+    bool componentsAvailable() const;
+    class TfrmPack* packWindow() const { return packWindow_; }
+    class TfrmNetPack* networkWindow() const { return networkWindow_; }
+    // The network panel: the chosen master and slaves at the current point.
+    void refreshNetworkPanel(const SelectionDriver& driver) override;
+    class QGroupBox* networkPanel() const { return netBox_; }
+    Tunit* networkMaster() const { return netMaster_; }
+    Tunit* networkSlave() const { return netSlave_; }
+    int networkSlaveCount() const { return netSlaves_; }
+    // A click on the panel's master or slave name makes that unit the current model.
+    void netUnitClick(bool master);
+    // Tests drive the save and print dialogs of the pack, network and components windows.
+    void setToolOutputHooks(std::function<QString(const QString&, const QString&, bool)> pathAsker,
+                            std::function<bool(class QPrinter&)> printDialogRunner);
+
   private:
     void refreshSeasonalTools();
+    void runRunningWindow(const std::function<void(class TfrmRunning&)>& open);
+    void buildPackTools();
+    void refreshPackTools();
+    struct ToolOutputs toolOutputs();
+    void openComponents(class TCModel& model, const OperatingConditions& conditions, ActivityMode mode,
+                        std::optional<double> capacity);
+    class TfrmPack* packWindow_ = nullptr;
+    class TfrmNetPack* networkWindow_ = nullptr;
+    bool ordaNoticeOff_ = false;
+    Tunit* netMaster_ = nullptr;
+    Tunit* netSlave_ = nullptr;
+    int netSlaves_ = 0;
+    const Trefrigerant* netRefrigerant_ = nullptr;
+    const TSupply* netSupply_ = nullptr;
+    class QGroupBox* netBox_ = nullptr;
+    QLabel* lblMasterName_ = nullptr;
+    QLabel* lblSlaveName_ = nullptr;
+    QLabel* lblNetCapnum_ = nullptr;
+    QLabel* lblNetPownum_ = nullptr;
+    QLabel* lblNetCOPnum_ = nullptr;
+    QLabel* lblNetError_ = nullptr;
+    class QPushButton* btnPack_ = nullptr;
+    class QPushButton* btnComponents_ = nullptr;
+    std::function<QString(const QString&, const QString&, bool)> toolPathAsker_;
+    std::function<bool(class QPrinter&)> toolPrintRunner_;
 };
 
 }  // namespace kelvra

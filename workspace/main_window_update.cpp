@@ -73,8 +73,5 @@ void TfrmActivity::selectRefrigerant(Trefrigerant* refrigerant) {
 
 void TfrmActivity::setListLock(bool locked) { listLocked_ = locked; }
 
-// Circuit components and controls are selected in a tool of their own, which this version does
-// not have yet: nothing to open.
-void TfrmActivity::openComponentSelection(char, double) {}
 
 }  // namespace kelvra

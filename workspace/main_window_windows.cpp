@@ -319,6 +319,7 @@ bool TfrmActivity::runningCostAvailable() const {
 }
 
 void TfrmActivity::refreshSeasonalTools() {
+    refreshPackTools();
     QAction* seasonalAction = findChild<QAction*>("mnuSeasonal");
     QAction* runCostAction = findChild<QAction*>("mnuRunCost");
     if (seasonalAction != nullptr) seasonalAction->setEnabled(runningCostAvailable() || scopAvailable());
@@ -457,8 +458,7 @@ void TfrmActivity::mnuIPLVClick() {
     driver.recompute();
 }
 
-void TfrmActivity::mnuRunningCostClick() {
-    if (!runningCostAvailable()) return;
+void TfrmActivity::runRunningWindow(const std::function<void(TfrmRunning&)>& open) {
     SelectionDriver& driver = *driver_;
     if (!locations_) locations_ = std::make_unique<seasonal::Locations>(seasonal::LoadLocations(driver.store().DataFolder()));
     if (runningWindow_ == nullptr) {
@@ -471,11 +471,19 @@ void TfrmActivity::mnuRunningCostClick() {
         });
     }
     runningWindow_->setCustomer(settings_.electricity, settings_.currency, settings_.place);
-    runningWindow_->openSingle(driver.selectedModel(), driver.conditions(), driver.candidates());
+    open(*runningWindow_);
     runDialog(*runningWindow_);
     // the place is the user's setting and the project's place on reports
     settings_.place = runningWindow_->rememberedPlace();
     details_.place = settings_.place;
+}
+
+void TfrmActivity::mnuRunningCostClick() {
+    if (!runningCostAvailable()) return;
+    SelectionDriver& driver = *driver_;
+    runRunningWindow([&driver](TfrmRunning& window) {
+        window.openSingle(driver.selectedModel(), driver.conditions(), driver.candidates());
+    });
     // the seasons overwrote the models' results: select the window's model again and recompute
     driver.selectModel(runningWindow_->currentModel());
     driver.recompute();
