@@ -129,9 +129,7 @@ CircuitComponents SetUpCircuit(const TdataStore& store, TCModel& model, const Op
     return circuit;
 }
 
-namespace {
-
-std::string PositionCaption(int position) {
+std::string ComponentPositionCaption(int position) {
     switch (position) {
         case 0:
             return Text("strCompOilSep", "Oil separator");
@@ -151,8 +149,6 @@ std::string PositionCaption(int position) {
             return Text("strCompOther", "Other control");
     }
 }
-
-}  // namespace
 
 std::string ComponentsSheet(const CircuitComponents& circuit, const std::string& title,
                             const std::string& versionLabel, const std::string& date) {
@@ -184,7 +180,7 @@ std::string ComponentsSheet(const CircuitComponents& circuit, const std::string&
         if (!choice) continue;
         const bool solenoid = kPositionKinds[static_cast<std::size_t>(p)] == 'S';
         const auto real = [](double value) { return DefaultRealText(value); };
-        line(PositionCaption(p) + "\t" + choice->valve->name + "\t" + choice->valve->secondName + "\t" +
+        line(ComponentPositionCaption(p) + "\t" + choice->valve->name + "\t" + choice->valve->secondName + "\t" +
              (solenoid ? "" : real(ToDisplay(q::CoolingCapacity, units, choice->capacity()))) + "\t" +
              real(ToDisplay(q::PressureDifference, units, choice->pressureDifference())) + "\t" +
              (solenoid ? "" : real(choice->loadRatio(circuit.capacity))));

@@ -28,6 +28,9 @@ class Tvalve;
 inline constexpr int kComponentPositions = 8;
 inline constexpr std::array<char, kComponentPositions> kPositionKinds = {'Y', 'P', 'S', 'T', 'W', 'U', 'Z', 'X'};
 
+// The caption of position p ("Oil separator", "Filter drier", ...).
+std::string ComponentPositionCaption(int position);
+
 // Whether a component of type letter `type` is of kind `kind` (thermal and electronic expansion
 // valves, 'T' and 'E', answer for each other).
 bool IsOfKind(char type, char kind);

@@ -253,7 +253,7 @@ TfrmComponents::TfrmComponents(QWidget* parent, const TdataStore& store, ToolOut
     };
     QPushButton* btnPrint = button("btnPrint", T("radPRN", "to Printer"));
     QPushButton* btnPDF = button("btnPDF", T("radPDF", "to PDF"));
-    QPushButton* btnExcel = button("btnExcel", T("btnExcel", "Excel"));
+    QPushButton* btnExcel = button("btnExcel", T("btnExcel", "Output to spreadsheet"));
     QPushButton* btnClear = button("btnClear", T("btnClearSel", "Clear selection"));
     buttons->addStretch(1);
     QPushButton* btnClose = button("btnClose", T("btnClose", "Close"));

@@ -160,6 +160,7 @@ void TfrmActivity::refreshPackTools() {
     if (QAction* pack = findChild<QAction*>("mnuPack")) pack->setEnabled(packAvailable());
     if (QAction* net = findChild<QAction*>("mnuNetwork")) net->setEnabled(networkAvailable());
     if (QAction* components = findChild<QAction*>("mnuComponents")) components->setEnabled(componentsAvailable());
+    if (driver_) refreshNetworkPanel(*driver_);
 }
 
 void TfrmActivity::btnPackClick() {

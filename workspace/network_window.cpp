@@ -126,7 +126,7 @@ void TfrmNetPack::build() {
     boxModels_->setRange(2, 4);
     rangeBox_ = new QComboBox(inputs);
     rangeBox_->setObjectName("rangeBox");
-    rangeBox_->addItems({T("strAllModels", "All models"), T("strLTOnly", "LT models only"), T("strMTOnly", "MT models only"),
+    rangeBox_->addItems({T("strRangeAll", "All models"), T("strRangeLT", "LT models only"), T("strRangeMT", "MT models only"),
                          T("strLTMTModels", "Both LT + MT models")});
     edtTitle_ = new QLineEdit(inputs);
     edtTitle_->setObjectName("edtTitle");
@@ -204,13 +204,13 @@ void TfrmNetPack::build() {
     layout->addWidget(theGrid_, 1);
 
     auto* buttons = new QHBoxLayout;
-    btnExcel_ = new QPushButton(T("btnExcel", "Excel"), this);
+    btnExcel_ = new QPushButton(T("btnExcel", "Output to spreadsheet"), this);
     btnExcel_->setObjectName("btnExcel");
     btnPrinter_ = new QPushButton(T("radPRN", "to Printer"), this);
     btnPrinter_->setObjectName("btnPrinter");
     btnPDF_ = new QPushButton(T("radPDF", "to PDF"), this);
     btnPDF_->setObjectName("btnPDF");
-    btnRunCost_ = new QPushButton(T("mnuRunCost", "Annual Running Cost"), this);
+    btnRunCost_ = new QPushButton(T("btnRunCost", "Annual Running Cost"), this);
     btnRunCost_->setObjectName("btnRunCost");
     for (QPushButton* b : {btnExcel_, btnPrinter_, btnPDF_, btnRunCost_}) buttons->addWidget(b);
     buttons->addStretch(1);

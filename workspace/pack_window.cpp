@@ -167,7 +167,7 @@ void TfrmPack::build() {
 
     auto* buttons = new QHBoxLayout;
     btnComponents_ = Button(this, "btnComponents", T("btnComponents", "Components"), T("hntComponents", "Components"));
-    btnExcel_ = Button(this, "btnExcel", T("btnExcel", "Excel"), T("hntExcel", "Excel"));
+    btnExcel_ = Button(this, "btnExcel", T("btnExcel", "Output to spreadsheet"), T("hntExcel", "Excel"));
     btnPDF_ = Button(this, "btnPDF", T("radPDF", "to PDF"), T("radPDF", "to PDF"));
     btnPrnt_ = Button(this, "btnPrnt", T("radPRN", "to Printer"), T("radPRN", "to Printer"));
     btnPackCost_ = Button(this, "btnPackCost", T("strRunCost", "Running cost"), T("strRunCost", "Running cost"));

@@ -96,10 +96,11 @@ TEST_F(Components, EachPositionGetsTheSmallestValidComponentAboveTheRequirement)
             previous = key;
         }
         if (!choice) {
-            for (const ComponentChoice& c : list)
-                if (c.status() >= 0)
-                    EXPECT_TRUE(kind == 'S' ? c.pressureDifference() >= 0.15f : c.capacity() <= circuit.capacity)
-                        << c.valve->name << " would have suited position " << p;
+            for (const ComponentChoice& c : list) {
+                if (c.status() < 0) continue;
+                EXPECT_TRUE(kind == 'S' ? c.pressureDifference() >= 0.15f : c.capacity() <= circuit.capacity)
+                    << c.valve->name << " would have suited position " << p;
+            }
             continue;
         }
         ++chosen;
@@ -181,7 +182,9 @@ TEST_F(Components, TheTextFileNamesEveryChosenComponent) {
     EXPECT_NE(text.find("Refrigerant\t" + compressor->refrigerant->DisplayName() + "\r\n"), std::string::npos);
     EXPECT_NE(text.find("Evaporating Temp\t-10.0\u00B0C\r\n"), std::string::npos);
     for (const auto& choice : circuit.choices)
-        if (choice) EXPECT_NE(text.find("\t" + choice->valve->name + "\t"), std::string::npos) << choice->valve->name;
+        if (choice) {
+            EXPECT_NE(text.find("\t" + choice->valve->name + "\t"), std::string::npos) << choice->valve->name;
+        }
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }
 

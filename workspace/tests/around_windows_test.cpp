@@ -714,7 +714,7 @@ TEST_F(AroundWindowsTest, ToolWindowsReachTheMainWindowThroughItsCallbacks) {
     EXPECT_FALSE(window->listLocked());
 }
 
-TEST_F(AroundWindowsTest, ToolsOfLaterVersionsAreListedButCannotBeChosen) {
+TEST_F(AroundWindowsTest, ToolsCanBeChosenWhereTheyApply) {
     auto window = Start();
     // the seasonal tools: for a selected compressor or condensing unit in S.I. units only
     auto* seasonal = window->findChild<QAction*>("mnuSeasonal");
@@ -741,13 +741,14 @@ TEST_F(AroundWindowsTest, ToolsOfLaterVersionsAreListedButCannotBeChosen) {
     window->setActivityMode(ActivityMode::CondensingUnits);
     EXPECT_FALSE(window->findChild<QAction*>("mnuCustomFamilies")->isEnabled());
     window->setActivityMode(ActivityMode::Compressors);
-    for (const char* name : {"mnuPack",
-                             "mnuNetwork", "mnuComponents"}) {
-        auto* action = window->findChild<QAction*>(name);
-        ASSERT_NE(action, nullptr) << name;
-        EXPECT_FALSE(action->isEnabled()) << name;
-        EXPECT_TRUE(action->isVisible()) << name;
-    }
+    // packs and components for compressors; networks only for network units
+    EXPECT_TRUE(window->findChild<QAction*>("mnuPack")->isEnabled());
+    EXPECT_TRUE(window->findChild<QAction*>("mnuComponents")->isEnabled());
+    EXPECT_FALSE(window->findChild<QAction*>("mnuNetwork")->isEnabled());
+    window->setActivityMode(ActivityMode::ExpansionValves);
+    EXPECT_FALSE(window->findChild<QAction*>("mnuPack")->isEnabled());
+    EXPECT_FALSE(window->findChild<QAction*>("mnuComponents")->isEnabled());
+    window->setActivityMode(ActivityMode::Compressors);
     for (const char* name : {"mnuCustomer", "mnuPrefTables", "mnuPrefUser", "mnuPrefLanguage",
                              "mnuPrefCurrency", "mnuHelpContents", "mnuAbout"}) {
         auto* action = window->findChild<QAction*>(name);
