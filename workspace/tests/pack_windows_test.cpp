@@ -17,6 +17,7 @@
 
 #include "components_window.hpp"
 #include "compressor.hpp"
+#include "heat_pump.hpp"
 #include "network_window.hpp"
 #include "pack_window.hpp"
 #include "qt_text.hpp"
@@ -306,6 +307,50 @@ TEST_F(PackWindowsTest, ComponentsAreChosenInTheirListAndALeftClickOpensTheOrdaP
     window->mnuComponentsClick();
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(driver.activityMode(), ActivityMode::ExpansionValves);
+}
+
+TEST_F(PackWindowsTest, APacksComponentsAreSizedForItsTotal) {
+    double total = 0;
+    const TCModel* first = nullptr;
+    bool seen = false;
+    Drive<TfrmPack>([&](TfrmPack& pack) -> int {
+        pack.setInputs(40, 3, 1, 0);
+        pack.suggest();
+        total = pack.pack().total();
+        first = pack.pack().entries().front().model;
+        pack.openComponents();  // the pack window closes asking for its components
+        return pack.result();
+    }, [&](QDialog& dialog) -> int {
+        auto* components = dynamic_cast<TfrmComponents*>(&dialog);
+        if (components == nullptr) return static_cast<int>(QDialog::Rejected);
+        EXPECT_DOUBLE_EQ(components->circuit().capacity, total);
+        EXPECT_EQ(components->circuit().model, first);
+        for (const Tvalve* valve : components->circuit().related) EXPECT_EQ(valve->refrigerantNumber, first->refrigerant->id);
+        seen = true;
+        return static_cast<int>(QDialog::Accepted);
+    });
+    window->mnuPackClick();
+    EXPECT_TRUE(seen);
+    EXPECT_GT(total, 0);
+}
+
+TEST_F(PackWindowsTest, AHeatPumpsComponentsAreThoseOfItsCompressor) {
+    testing::ShowShippedHeatPumps(*window, "R410A");
+    SelectionDriver& driver = *window->driver();
+    ASSERT_NE(driver.selectedModel(), nullptr);
+    ASSERT_TRUE(window->componentsAvailable());
+    const auto* pump = dynamic_cast<const THeatPump*>(driver.selectedModel());
+    ASSERT_NE(pump, nullptr);
+    bool opened = false;
+    Drive<TfrmComponents>([&](TfrmComponents& components) -> int {
+        opened = true;
+        EXPECT_EQ(components.circuit().title, "Compressor " + pump->compressor->name);
+        EXPECT_DOUBLE_EQ(components.circuit().conditions.evapTemp,
+                         pump->EvaporatingFromSource(driver.conditions().sourceInletTemp));
+        return static_cast<int>(QDialog::Rejected);
+    });
+    window->mnuComponentsClick();
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(PackWindowsTest, TheOrdaPageOfEachKindTicksItsFamilies) {
