@@ -468,7 +468,7 @@ int Components(const SheetOptions& o) {
     TCModel* model = FindModel(*store, o.model, refrigerant, mode);
     const CircuitComponents circuit = SetUpCircuit(*store, *model, ReportPoint(o, mode, units, refrigerant), mode, units);
     Treport report;
-    if (!ExportComponents(report, *store, {&circuit, QImage(), model->name}, OutputTarget::Pdf, o.output))
+    if (!ExportComponents(report, *store, {&circuit, QImage(), CircuitCaption(circuit)}, OutputTarget::Pdf, o.output))
         return Failed(report.error());
     int chosen = 0;
     for (const auto& choice : circuit.choices) chosen += choice ? 1 : 0;

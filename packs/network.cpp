@@ -114,13 +114,16 @@ NetworkList BuildNetworks(std::span<const TnetObj* const> groups, const NetworkR
     const std::uint32_t mask = RangeMask(r.rangeItem);
     std::optional<TnetPack> above, below;  // nearest fallbacks for the base load
 
+    // with a base load or modulated, the slaves come from every group (the master's own too) and
+    // must suit the master's range and capacity; otherwise the master's own group serves
+    const bool slavesFromAllGroups = withBase || modulated;
     const auto consider = [&](const TnetObj& master, const TnetObj& slave, int count) {
         Tunit* masterUnit = master.MasterFor(count);
         Tunit* slaveUnit = slave.SlaveFor(count);
         // a unit the network needs that is missing or failed gives no network
         if (!Usable(masterUnit) || !Usable(slaveUnit)) return;
         if (Bits(masterUnit) != 0 && (Bits(masterUnit) & mask) == 0) return;
-        if (&master != &slave) {
+        if (slavesFromAllGroups) {
             if ((Bits(slaveUnit) & Bits(masterUnit) & mask) == 0) return;
             if (Capacity(slaveUnit) > Capacity(masterUnit)) return;
         }

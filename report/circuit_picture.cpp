@@ -111,8 +111,12 @@ void PaintCircuit(QPainter& painter, const QRectF& area, const std::array<std::s
         bold.setBold(true);
         painter.setFont(bold);
         const QRectF label(box.left() - 40 * s, box.bottom() + 2 * s, box.width() + 80 * s, 24 * s);
+        const QString text = has ? Q(chosen[static_cast<std::size_t>(p)]) : QStringLiteral("-");
+        // the name stands on a white ground, clear of the pipe it sits on
+        const QRectF used = painter.boundingRect(label, Qt::AlignHCenter | Qt::AlignTop, text);
+        painter.fillRect(used.adjusted(-3 * s, 0, 3 * s, 0), Qt::white);
         painter.setPen(has ? QColor(20, 20, 20) : QColor(150, 150, 150));
-        painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop, has ? Q(chosen[static_cast<std::size_t>(p)]) : QStringLiteral("-"));
+        painter.drawText(label, Qt::AlignHCenter | Qt::AlignTop, text);
         painter.setFont(font);
     }
     painter.restore();

@@ -56,7 +56,7 @@ void FramedPage::drawFrame(int bottom) {
 }
 
 void TechnicalBlock(Treport& report, FramedPage& page, const std::string& heading,
-                    const std::vector<std::pair<std::string, std::string>>& items) {
+                    const std::vector<std::pair<std::string, std::string>>& items, double points) {
     if (items.empty()) return;
     std::vector<std::string> texts;
     for (const auto& [caption, text] : items) texts.push_back(caption + " " + text);
@@ -65,9 +65,9 @@ void TechnicalBlock(Treport& report, FramedPage& page, const std::string& headin
     for (const std::string& t : texts) (report.textWidth(Q(t)) > narrow ? longItems : shortItems).push_back(t);
     page.room(static_cast<double>((shortItems.size() + 1) / 2 + longItems.size()) + 3);
     page.beginFrame();
-    report.setFont(12, true, true);
+    report.setFont(points, true, true);
     report.text(3, TextAlign::Centre, Q(heading));
-    report.setFont(12);
+    report.setFont(points);
     for (std::size_t i = 0; i < shortItems.size(); i += 2) {
         report.text(0.1, TextAlign::Left, Q(shortItems[i]));
         if (i + 1 < shortItems.size()) report.textOnLine(3, TextAlign::Left, Q(shortItems[i + 1]));
@@ -79,13 +79,13 @@ void TechnicalBlock(Treport& report, FramedPage& page, const std::string& headin
 
 void AccessoryBlock(Treport& report, FramedPage& page, const std::string& heading,
                     const std::vector<std::pair<std::string, std::string>>& items, bool framed, double textX,
-                    bool wrap) {
+                    bool wrap, double points) {
     if (items.empty()) return;
     page.room(static_cast<double>(items.size()) + 4);
     if (framed) page.beginFrame();
-    report.setFont(12, true, framed);
+    report.setFont(points, true, framed);
     report.text(3, TextAlign::Centre, Q(heading));
-    report.setFont(12);
+    report.setFont(points);
     for (const auto& [caption, text] : items) {
         std::vector<std::string> lines{text};
         if (wrap)
@@ -102,27 +102,27 @@ void AccessoryBlock(Treport& report, FramedPage& page, const std::string& headin
 }
 
 void ModelDataBlocks(Treport& report, FramedPage& page, const TdataStore& store, const TCModel& model,
-                     bool unitLayout) {
+                     bool unitLayout, double points) {
     std::string supply = model.supply != nullptr ? model.supply->name : std::string();
     while (!supply.empty() && supply.back() == ' ') supply.pop_back();
     report.skipLines(1);
     TechnicalBlock(report, page,
                    unitLayout ? Text("strCondUnitMechData", "Condensing Unit Mechanical Data")
                               : Text("strCompMechPhysData", "COMPRESSOR MECHANICAL AND PHYSICAL DATA"),
-                   sheet::Items(store, model, 'M'));
+                   sheet::Items(store, model, 'M'), points);
     TechnicalBlock(report, page,
                    (unitLayout ? Text("strCondUnitElecData", "Condensing Unit Electrical Data")
                                : Text("strCompElecData", "COMPRESSOR ELECTRICAL DATA")) +
                        " (" + supply + ")",
-                   sheet::Items(store, model, 'E'));
+                   sheet::Items(store, model, 'E'), points);
     std::string included = Text("strIncluded", "Included"), optional = Text("strOptional", "Optional");
     for (char& ch : included) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     for (char& ch : optional) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     const std::string accessories = Text("strAccessoriesCAPS", "ACCESSORIES");
     AccessoryBlock(report, page, accessories + " " + included, sheet::Items(store, model, 'I'), !unitLayout,
-                   unitLayout ? 2 : 3, false);
+                   unitLayout ? 2 : 3, false, points);
     AccessoryBlock(report, page, accessories + " " + optional, sheet::Items(store, model, 'O'), !unitLayout,
-                   unitLayout ? 2 : 3, unitLayout);
+                   unitLayout ? 2 : 3, unitLayout, points);
     if (unitLayout) {
         report.skipLines(2);
         report.frameLine(2);

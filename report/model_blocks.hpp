@@ -48,15 +48,15 @@ class FramedPage {
 
 // The technical items of a model in a framed block: short items two to a line, long ones alone.
 void TechnicalBlock(Treport& report, FramedPage& page, const std::string& heading,
-                    const std::vector<std::pair<std::string, std::string>>& items);
+                    const std::vector<std::pair<std::string, std::string>>& items, double points = 12);
 // Accessories under a heading, framed or not, long texts wrapped when asked.
 void AccessoryBlock(Treport& report, FramedPage& page, const std::string& heading,
                     const std::vector<std::pair<std::string, std::string>>& items, bool framed, double textX,
-                    bool wrap);
+                    bool wrap, double points = 12);
 // A compressor's or condensing unit's mechanical and electrical data and its included and
-// optional accessories, as on the individual-model page.
+// optional accessories, as on the individual-model page, at `points`.
 void ModelDataBlocks(Treport& report, FramedPage& page, const TdataStore& store, const TCModel& model,
-                     bool unitLayout);
+                     bool unitLayout, double points = 12);
 
 }  // namespace sheet
 }  // namespace kelvra

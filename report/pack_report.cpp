@@ -176,6 +176,16 @@ void PaintPackReport(Treport& report, const TdataStore& store, const PackReportR
     report.text(0.1, TextAlign::Left, Q(Text("litPower", "Power input") + ":"));
     report.textOnLine(3, TextAlign::Left,
                       Q(fmt::format("{:.2f} {}", ToDisplay(q::PowerInput, units, power) + 0.0, UnitLabel(q::PowerInput, units))));
+    const double shownCapacity = ToDisplay(q::CoolingCapacity, units, capacity);
+    const double shownPower = ToDisplay(q::PowerInput, units, power);
+    report.text(0.1, TextAlign::Left, Q(QuantityHeading(q::COP, units, ActivityMode::Compressors, c) + ":"));
+    report.textOnLine(3, TextAlign::Left, Q(fmt::format("{:.2f}", shownPower != 0 ? shownCapacity / shownPower : 0.0)));
+    // a pack short of the requirement says so
+    if (pack.total() < request.required) {
+        report.setFont(12, true);
+        report.text(0.1, TextAlign::Left, Q(Text("strPackShort", "The pack's capacity is below the required capacity")));
+        report.setFont(12);
+    }
     report.skipLines(0.5);
     page.endFrame();
     report.setPageEnd({});
@@ -192,7 +202,9 @@ void PaintPackReport(Treport& report, const TdataStore& store, const PackReportR
         report.setFont(12);
         sheet::FramedPage dataPage(report, 3);
         report.setPageEnd([&dataPage]() { dataPage.breakFrame(); });
-        sheet::ModelDataBlocks(report, dataPage, store, *entry.model, false);
+        report.setFont(10);
+        report.setLineHeight(report.textHeight() * 3 / 2);
+        sheet::ModelDataBlocks(report, dataPage, store, *entry.model, false, 10);
         report.setPageEnd({});
     }
 }
@@ -389,12 +401,14 @@ void PaintComponentsReport(Treport& report, const ComponentsReportRequest& reque
         for (int i = 0; i < 5; ++i)
             widths[static_cast<std::size_t>(i)] = std::max(widths[static_cast<std::size_t>(i)], report.textWidth(Q(*cells[i])));
     }
-    const int gap = report.textWidth("WWW");
+    int gap = report.textWidth("WWW");
     int total = 4 * gap;
     for (const int w : widths) total += w;
     if (total > areaWidth && total > 0) {
+        // the columns and the gaps between them shrink evenly to the page width
         const double shrink = static_cast<double>(areaWidth) / total;
         for (int& w : widths) w = static_cast<int>(w * shrink);
+        gap = static_cast<int>(gap * shrink);
     }
     std::array<int, 5> left{};
     int x = g.leftMargin;

@@ -150,6 +150,24 @@ std::string ComponentPositionCaption(int position) {
     }
 }
 
+namespace {
+const Trefrigerant* CircuitRefrigerant(const CircuitComponents& circuit) {
+    const Trefrigerant* refrigerant = circuit.model != nullptr ? circuit.model->refrigerant : nullptr;
+    if (const auto* pump = dynamic_cast<const THeatPump*>(circuit.model); pump != nullptr && pump->compressor)
+        refrigerant = pump->compressor->refrigerant;
+    return refrigerant;
+}
+}  // namespace
+
+std::string CircuitCaption(const CircuitComponents& circuit) {
+    const Trefrigerant* refrigerant = CircuitRefrigerant(circuit);
+    const UnitSystem units = circuit.units;
+    return fmt::format("{}, {}, {:.1f} / {:.1f} {}", circuit.title, refrigerant != nullptr ? refrigerant->DisplayName() : "",
+                       ToDisplay(q::CondensingTemp, units, circuit.conditions.evapTemp) + 0.0,
+                       ToDisplay(q::CondensingTemp, units, circuit.conditions.condTemp) + 0.0,
+                       UnitLabel(q::CondensingTemp, units));
+}
+
 std::string ComponentsSheet(const CircuitComponents& circuit, const std::string& title,
                             const std::string& versionLabel, const std::string& date) {
     std::string out;
@@ -158,9 +176,7 @@ std::string ComponentsSheet(const CircuitComponents& circuit, const std::string&
     const OperatingConditions& c = circuit.conditions;
     out += SheetTitleBlock(title, versionLabel, date);
     line(Text("frmComponents", "Circuit Components") + "\t" + circuit.title);
-    const Trefrigerant* refrigerant = circuit.model != nullptr ? circuit.model->refrigerant : nullptr;
-    if (const auto* pump = dynamic_cast<const THeatPump*>(circuit.model); pump != nullptr && pump->compressor)
-        refrigerant = pump->compressor->refrigerant;
+    const Trefrigerant* refrigerant = CircuitRefrigerant(circuit);
     line(Text("strRefrig", "Refrigerant") + "\t" + (refrigerant != nullptr ? refrigerant->DisplayName() : ""));
     line();
     line(Text("strCompOpConds", "Operating Conditions"));
@@ -168,8 +184,10 @@ std::string ComponentsSheet(const CircuitComponents& circuit, const std::string&
     line(Text("strCondensTemp", "Condensing temperature") + "\t" + SheetValueText(q::CondensingTemp, units, c.condTemp));
     line(Text("strLiqSubcool", "Liquid subcooling") + "\t" + SheetValueText(q::TemperatureDifference, units, c.subcooling));
     line(Text("strReqCap", "Required capacity") + "\t" + SheetValueText(q::CoolingCapacity, units, circuit.capacity));
+    // the solenoid valves' pressure difference needs two decimals (0.15 bar)
     line(QuantityHeading(q::PressureDifference, units, ActivityMode::SolenoidValves, c) + "\t" +
-         SheetValueText(q::PressureDifference, units, KindConditions(c, 'S', circuit.capacity).ordaDiffPressure));
+         fmt::format("{:.2f}{}", ToDisplay(q::PressureDifference, units, KindConditions(c, 'S', circuit.capacity).ordaDiffPressure) + 0.0,
+                     UnitLabel(q::PressureDifference, units)));
     line();
     line(Text("strComponent", "Component") + "\t" + Text("strModel", "Model") + "\t" + Text("strOrifice", "Orifice") +
          "\t" + QuantityHeading(q::CoolingCapacity, units, ActivityMode::ExpansionValves, c) + " " +

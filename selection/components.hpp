@@ -89,6 +89,11 @@ CircuitComponents SetUpCircuit(const TdataStore& store, TCModel& model, const Op
                                ActivityMode mode, UnitSystem units,
                                std::optional<double> capacityOverride = std::nullopt);
 
+// What the outputs state of the circuit: the model (or the heat pump's compressor), the
+// refrigerant and the evaporating / condensing temperatures ("KSR-030, R404A Dew Point,
+// -10.0 / 45.0 °C").
+std::string CircuitCaption(const CircuitComponents& circuit);
+
 // The components text file ("Excel"): tab-separated, lines ending with CR LF. See the README.
 std::string ComponentsSheet(const CircuitComponents& circuit, const std::string& title,
                             const std::string& versionLabel, const std::string& date);

@@ -161,6 +161,7 @@ void TfrmOrdaChoice::setUp(const std::vector<ComponentChoice>& list, const Tvalv
         item->setCheckState(Qt::Checked);
     }
     lstFamilies_->blockSignals(false);
+    lstFamilies_->setMinimumWidth(lstFamilies_->sizeHintForColumn(0) + 12);
 
     const bool expansion = !list_.empty() && list_.front().valve->TypeMode() == ActivityMode::ExpansionValves;
     const bool solenoid = !list_.empty() && list_.front().valve->TypeMode() == ActivityMode::SolenoidValves;
@@ -278,7 +279,7 @@ void TfrmComponents::open(CircuitComponents circuit) {
 }
 
 void TfrmComponents::refresh() {
-    lblTitle_->setText(Q(circuit_.title));
+    lblTitle_->setText(Q(CircuitCaption(circuit_)));
     lblRequired_->setText(RequiredText(circuit_.capacity, circuit_.units));
     view_->setChosen(ChosenNames(circuit_));
 }
@@ -335,7 +336,7 @@ bool TfrmComponents::output(OutputTarget target) {
         return true;
     }
     Treport report(outputs_.reportContext());
-    const ComponentsReportRequest request{&circuit_, circuitImage(2000), circuit_.title};
+    const ComponentsReportRequest request{&circuit_, circuitImage(2000), CircuitCaption(circuit_)};
     if (target == OutputTarget::Printer) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(windowTitle());

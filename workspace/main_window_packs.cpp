@@ -182,8 +182,12 @@ void TfrmActivity::mnuPackClick() {
     packWindow_->open(driver.unitSystem(), driver.activityMode(), driver.candidates(), driver.conditions());
     runDialog(*packWindow_);
     if (packWindow_->componentsRequested() && !packWindow_->pack().empty()) {
+        // the valves are sized for the pack's evaporator duty: its cooling capacity, also in
+        // the heat-pump compressor mode where the pack itself is compared by heating capacity
         const packs::Tpack pack = packWindow_->pack();
-        openComponents(*pack.entries().front().model, driver.conditions(), driver.activityMode(), pack.total());
+        double cooling = 0;
+        for (const packs::PackEntry& entry : pack.entries()) cooling += entry.count * entry.model->Result(q::CoolingCapacity);
+        openComponents(*pack.entries().front().model, driver.conditions(), driver.activityMode(), cooling);
     }
     // the pack's reports and the running cost rated the candidates again
     driver.recompute();
@@ -326,17 +330,17 @@ void TfrmActivity::openComponentSelection(char kind, double required) {
     // the selection list, and the required value
     for (int i = 0; i < pgResults_->count(); ++i)
         if (pgResults_->widget(i) == frameCompare_ || pgResults_->widget(i)->isAncestorOf(frameCompare_)) pgResults_->setCurrentIndex(i);
+    // the kind's pressure settings, and with a value the requirement chosen by capacity
+    OperatingConditions c = KindConditions(driver.conditions(), kind, driver.conditions().capacity);
     if (required > 0) {
-        OperatingConditions c = driver.conditions();
         c.capacity = required;
-        c = KindConditions(c, kind, required);
         {
             InputsPause pause;
             radCapacity_->setChecked(true);
         }
-        driver.applyConditions(c);
-        driver.chooseByCapacity();
     }
+    driver.applyConditions(c);
+    if (required > 0) driver.chooseByCapacity();
     layoutForMode();
 }
 

@@ -58,9 +58,9 @@ void TnetworkPicture::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double w = width(), h = height();
-    const double box = std::min(w / (units_ + 1.0), h * 0.7);
+    const double box = std::min(w / (units_ + 1.0), h * 0.55);
     const double gap = (w - units_ * box) / (units_ + 1);
-    const double top = (h - box) / 2 - 6;
+    const double top = (h - box) / 2 + 2;
     // the common suction and liquid lines
     p.setPen(QPen(QColor(30, 90, 170), 3));
     p.drawLine(QPointF(gap / 2, top + box + 10), QPointF(w - gap / 2, top + box + 10));
@@ -74,7 +74,7 @@ void TnetworkPicture::paintEvent(QPaintEvent*) {
         // a fan on each unit
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(r.center(), box * 0.3, box * 0.3);
-        p.drawText(r.adjusted(0, 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop, i == 0 ? "M" : "S");
+        p.drawText(QRectF(r.left(), r.top() - 16, r.width(), 14), Qt::AlignHCenter | Qt::AlignBottom, i == 0 ? "M" : "S");
     }
 }
 

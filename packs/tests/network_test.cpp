@@ -241,6 +241,21 @@ TEST(Network, ABaseLoadNoStepSuitsListsTheNearestNetworksMarked) {
     EXPECT_FALSE(list.networks[0].loadError);
 }
 
+TEST(Network, WithABaseLoadTheMastersOwnGroupMustSuitAsASlaveToo) {
+    Fixture f;
+    // its own slaves are larger than the master: with a base load they serve no master
+    f.groups.emplace_back("M", 20, 30, false, false, 3);
+    f.groups.emplace_back("LT", 100, 10, false, false, 1);  // slaves of LT range only
+    NetworkRequest r = Steps(50, 4, 20);
+    r.rangeItem = 2;  // MT models only: the LT slaves do not serve either
+    EXPECT_TRUE(BuildNetworks(f.list(), r).networks.empty());
+    r.rangeItem = 0;
+    const NetworkList list = BuildNetworks(f.list(), r);
+    ASSERT_EQ(list.networks.size(), 1u);
+    EXPECT_EQ(list.networks[0].slaveGroup, &f.groups[1].net);
+    EXPECT_EQ(list.networks[0].application, 1);
+}
+
 TEST(Network, NoGroupsNoNetworks) {
     const NetworkList list = BuildNetworks({}, Units(50, 2));
     EXPECT_TRUE(list.networks.empty());

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "components.hpp"
 #include "compressor.hpp"
@@ -145,15 +147,75 @@ TEST_F(Components, SolenoidValvesAreChosenByPressureDifferenceAndAFailedOneIsPas
         EXPECT_LT(choice->pressureDifference(), 0.15f);
     }
     // a modest requirement: the first valid valve below 0.15 bar
-    const auto small = AutomaticChoice(circuit.componentsOf(solenoid), 'S', 2, KindConditions(circuit.conditions, 'S', 2));
     circuit.capacity = 2;
     const std::vector<ComponentChoice> smallList = circuit.componentsOf(solenoid);
+    const auto small = AutomaticChoice(smallList, 'S', 2, KindConditions(circuit.conditions, 'S', 2));
     for (const ComponentChoice& c : smallList)
         if (c.status() >= 0 && c.pressureDifference() < 0.15f) {
             ASSERT_TRUE(small.has_value());
             EXPECT_EQ(small->valve, c.valve);
             break;
         }
+}
+
+// A component as a list holds it after sizing: its results and status set by hand.
+ComponentChoice Sized(Tvalve& valve, double capacity, double difference, ModelStatus status = 0) {
+    ResultVector r;
+    r.Set(q::CoolingCapacity, capacity);
+    r.Set(q::PressureDifference, difference);
+    r.SetStatus(status);
+    return {&valve, r};
+}
+
+TEST(AutomaticChoice, PassesOverFailedComponentsWhateverTheirPlaceInTheList) {
+    Tvalve a, b, c;
+    OperatingConditions point;
+    point.ordaDiffPressure = 0.15f;
+    struct Case {
+        const char* what;
+        char kind;
+        std::vector<ComponentChoice> list;
+        double required;
+        const Tvalve* expected;
+    } cases[] = {
+        // a failed solenoid valve reports a difference of 0: it must not pass as the smallest
+        {"solenoid behind a failed one", 'S', {Sized(a, 0, 0, -3), Sized(b, 0, 0.20), Sized(c, 0, 0.10)}, 5, &c},
+        {"solenoid: none below 0.15 bar", 'S', {Sized(a, 0, 0.16), Sized(b, 0, 0.30)}, 5, nullptr},
+        {"expansion valve: a failed large one first", 'T', {Sized(a, 50, 0, -2), Sized(b, 4, 1), Sized(c, 12, 1)}, 10, &c},
+        {"expansion valve: the first above the requirement", 'T', {Sized(a, 8, 1), Sized(b, 11, 1), Sized(c, 20, 1)}, 10, &b},
+        {"equal to the requirement is not above it", 'T', {Sized(a, 10, 1)}, 10, nullptr},
+        {"a capacity of 0 chooses nothing", 'T', {Sized(a, 8, 1)}, 0, nullptr},
+    };
+    for (const Case& k : cases) {
+        const auto chosen = AutomaticChoice(k.list, k.kind, k.required, point);
+        EXPECT_EQ(chosen ? chosen->valve : nullptr, k.expected) << k.what;
+    }
+}
+
+TEST(ComponentsFile, IsWrittenWholeAsExpected) {
+    Trefrigerant r134a("R134a", 2, 'N', 1.1f);
+    TCModel model;
+    model.name = "KSR-030";
+    model.refrigerant = &r134a;
+    Tvalve solenoid, expansion;
+    solenoid.name = "OSV-3";
+    solenoid.secondName = "5/8\" ODF";
+    expansion.name = "OTX-4";
+    expansion.secondName = "Orifice 04";
+    CircuitComponents circuit;
+    circuit.model = &model;
+    circuit.title = model.name;
+    circuit.conditions.evapTemp = -10;
+    circuit.conditions.condTemp = 45;
+    circuit.conditions.subcooling = 3;
+    circuit.capacity = 4.5;
+    circuit.choices[2] = Sized(solenoid, 7.5, 0.1);
+    circuit.choices[3] = Sized(expansion, 6, 9.5);
+    const std::string text = ComponentsSheet(circuit, "Kelvra 7", " 7.7", "13 December 2026");
+    std::ifstream in(std::filesystem::path(KELVRA_SELECTION_TEST_DATA) / "components_two.XLS", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, expected);
 }
 
 TEST_F(Components, AHeatPumpLendsTheCircuitItsOwnTemperatures) {

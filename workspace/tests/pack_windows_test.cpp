@@ -214,6 +214,32 @@ TEST_F(PackWindowsTest, NetworkOkHandsBackTheChoiceAndThePanelShowsItsSum) {
     const double sum = master->Result(q::CoolingCapacity) + 2 * slave->Result(q::CoolingCapacity);
     EXPECT_EQ(panel->findChild<QLabel*>("lblCapnum")->text().toStdString(), fmt::format("{:.2f} kW", sum));
 
+    // another point: the panel rates both units there
+    OperatingConditions colder = driver.conditions();
+    colder.evapTemp = -20;
+    driver.applyConditions(colder);
+    testing::Settle();
+    const double m20 = master->Result(q::CoolingCapacity), s20 = slave->Result(q::CoolingCapacity);
+    master->Evaluate(driver.conditions(), ActivityMode::CondensingUnits);
+    slave->Evaluate(driver.conditions(), ActivityMode::CondensingUnits);
+    EXPECT_DOUBLE_EQ(master->Result(q::CoolingCapacity), m20);
+    EXPECT_DOUBLE_EQ(slave->Result(q::CoolingCapacity), s20);
+    EXPECT_LT(m20 + 2 * s20, sum);
+    EXPECT_EQ(panel->findChild<QLabel*>("lblCapnum")->text().toStdString(), fmt::format("{:.2f} kW", m20 + 2 * s20));
+    const double power = master->Result(q::PowerInput) + 2 * slave->Result(q::PowerInput);
+    EXPECT_EQ(panel->findChild<QLabel*>("lblCOPnum")->text().toStdString(), fmt::format("{:.2f}", (m20 + 2 * s20) / power));
+    EXPECT_TRUE(panel->findChild<QLabel*>("lblNetError")->isHidden());
+    // beyond the units' range: the error of the failing unit, no values
+    OperatingConditions beyond = driver.conditions();
+    beyond.evapTemp = -60;
+    driver.applyConditions(beyond);
+    testing::Settle();
+    EXPECT_FALSE(panel->findChild<QLabel*>("lblNetError")->isHidden());
+    EXPECT_TRUE(panel->findChild<QLabel*>("lblNetError")->text().startsWith("Error : "));
+    EXPECT_TRUE(panel->findChild<QLabel*>("lblCapnum")->isHidden());
+    driver.applyConditions(colder);
+    testing::Settle();
+
     // a click on the master's name makes it the current model
     window->netUnitClick(true);
     EXPECT_EQ(driver.selectedModel(), master);
@@ -332,6 +358,33 @@ TEST_F(PackWindowsTest, APacksComponentsAreSizedForItsTotal) {
     window->mnuPackClick();
     EXPECT_TRUE(seen);
     EXPECT_GT(total, 0);
+}
+
+TEST_F(PackWindowsTest, AHeatPumpCompressorPacksComponentsAreSizedForItsCoolingCapacity) {
+    window->setActivityMode(ActivityMode::HeatPumpCompressors);
+    SelectionDriver& driver = *window->driver();
+    window->selectRefrigerant(driver.store().FindRefrigerantByName("R407C"));
+    for (const auto& family : driver.store().Families())
+        if (family->kind == TFamily::kHeatPumpCompressor) driver.tickFamily(*family, true);
+    testing::Settle();
+    double cooling = 0;
+    bool seen = false;
+    Drive<TfrmPack>([&](TfrmPack& pack) -> int {
+        pack.setInputs(30, 2, 1, 0);
+        pack.suggest();
+        for (const packs::PackEntry& e : pack.pack().entries()) cooling += e.count * e.model->Result(q::CoolingCapacity);
+        EXPECT_GT(pack.pack().total(), cooling);  // the pack compares heating capacity
+        pack.openComponents();
+        return pack.result();
+    }, [&](QDialog& dialog) -> int {
+        if (auto* components = dynamic_cast<TfrmComponents*>(&dialog)) {
+            seen = true;
+            EXPECT_DOUBLE_EQ(components->circuit().capacity, cooling);
+        }
+        return static_cast<int>(QDialog::Rejected);
+    });
+    window->mnuPackClick();
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(PackWindowsTest, AHeatPumpsComponentsAreThoseOfItsCompressor) {
