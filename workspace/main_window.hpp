@@ -357,6 +357,9 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     Tunit* networkMaster() const { return netMaster_; }
     Tunit* networkSlave() const { return netSlave_; }
     int networkSlaveCount() const { return netSlaves_; }
+    // The previous or next model of the selection list, in its displayed order (the title bar's
+    // buttons).
+    void moveInList(bool next);
     // A click on the panel's master or slave name makes that unit the current model.
     void netUnitClick(bool master);
     // Tests drive the save and print dialogs of the pack, network and components windows.
@@ -387,6 +390,9 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     QLabel* lblNetCOPnum_ = nullptr;
     QLabel* lblNetError_ = nullptr;
     class QPushButton* btnPack_ = nullptr;
+    class QPushButton* btnPrevModel_ = nullptr;
+    class QPushButton* btnNextModel_ = nullptr;
+    void refreshNavigation();
     class QPushButton* btnComponents_ = nullptr;
     std::function<QString(const QString&, const QString&, bool)> toolPathAsker_;
     std::function<bool(class QPrinter&)> toolPrintRunner_;

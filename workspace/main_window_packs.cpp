@@ -136,7 +136,26 @@ void TfrmActivity::setToolOutputHooks(std::function<QString(const QString&, cons
 bool TfrmActivity::packAvailable() const {
     if (!driver_) return false;
     const ActivityMode mode = driver_->activityMode();
-    return (mode == ActivityMode::Compressors || mode == ActivityMode::HeatPumpCompressors) && !driver_->candidates().empty();
+    // not while the selection list shows a list of its own, nor at a transcritical point
+    return (mode == ActivityMode::Compressors || mode == ActivityMode::HeatPumpCompressors) &&
+           !driver_->candidates().empty() && !listLocked_ && !driver_->isTranscritical();
+}
+
+void TfrmActivity::refreshNavigation() {
+    if (btnPrevModel_ == nullptr) return;
+    const SelectionList* list = driver_ ? &driver_->list() : nullptr;
+    const bool usable = list != nullptr && !listLocked_ && !list->isComparison();
+    btnPrevModel_->setEnabled(usable && list->hasPrevious());
+    btnNextModel_->setEnabled(usable && list->hasNext());
+    btnPrevModel_->setToolTip(Caption("hntPrevModel", "Previous model") + Q(navigationHint_));
+    btnNextModel_->setToolTip(Caption("hntNextModel", "Next model") + Q(navigationHint_));
+}
+
+void TfrmActivity::moveInList(bool next) {
+    if (!driver_ || listLocked_ || frameCompare_ == nullptr) return;
+    // one way through the list: the selection list's own buttons
+    next ? frameCompare_->btnNextClick() : frameCompare_->btnPreviousClick();
+    refreshNavigation();
 }
 
 bool TfrmActivity::networkAvailable() const {
@@ -161,6 +180,7 @@ void TfrmActivity::refreshPackTools() {
     if (QAction* net = findChild<QAction*>("mnuNetwork")) net->setEnabled(networkAvailable());
     if (QAction* components = findChild<QAction*>("mnuComponents")) components->setEnabled(componentsAvailable());
     if (driver_) refreshNetworkPanel(*driver_);
+    refreshNavigation();
 }
 
 void TfrmActivity::btnPackClick() {

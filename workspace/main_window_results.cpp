@@ -172,6 +172,7 @@ void TfrmActivity::refreshConditionInputs(const SelectionDriver&) {
 
 void TfrmActivity::listChanged(const SelectionList&) {
     if (frameCompare_ != nullptr) frameCompare_->showList();
+    refreshNavigation();
 }
 
 void TfrmActivity::paintSummary() {

@@ -42,7 +42,10 @@ void TfrmActivity::showModelStatus(ModelStatus code) {
     if (driver_) showStatus(driver_->showModelStatus(code));
 }
 
-void TfrmActivity::setNavigationHint(const std::string& text) { navigationHint_ = text; }
+void TfrmActivity::setNavigationHint(const std::string& text) {
+    navigationHint_ = text;
+    refreshNavigation();
+}
 
 void TfrmActivity::listCandidates(const TFamily& family, std::vector<TCModel*>& list) {
     list.clear();
@@ -71,7 +74,11 @@ void TfrmActivity::selectRefrigerant(Trefrigerant* refrigerant) {
     }
 }
 
-void TfrmActivity::setListLock(bool locked) { listLocked_ = locked; }
+void TfrmActivity::setListLock(bool locked) {
+    listLocked_ = locked;
+    refreshNavigation();
+    refreshPackTools();
+}
 
 
 }  // namespace kelvra

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -242,7 +243,20 @@ void TfrmActivity::buildWidgets() {
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     lblModelName_->setFont(titleFont);
-    rightLayout->addWidget(lblModelName_);
+    // the title bar: the model's name between the previous and next model of the selection list
+    auto* titleBar = new QHBoxLayout;
+    btnPrevModel_ = new QPushButton("<", right);
+    btnPrevModel_->setObjectName("btnPrevModel");
+    btnNextModel_ = new QPushButton(">", right);
+    btnNextModel_->setObjectName("btnNextModel");
+    for (QPushButton* b : {btnPrevModel_, btnNextModel_}) b->setFixedWidth(32);
+    titleBar->addStretch(1);
+    titleBar->addWidget(btnPrevModel_);
+    titleBar->addWidget(lblModelName_);
+    titleBar->addWidget(btnNextModel_);
+    titleBar->addStretch(1);
+    titleBar->setSpacing(2);
+    rightLayout->addLayout(titleBar);
 
     pgResults_ = new QTabWidget(right);
     pgResults_->setObjectName("pgResults");
@@ -338,6 +352,8 @@ void TfrmActivity::buildWidgets() {
         connect(list, &QTreeWidget::itemChanged, this, &TfrmActivity::lstFamilyClickCheck);
     connect(pgFamilies_, &QTabWidget::currentChanged, this, &TfrmActivity::pgFamiliesChange);
     connect(pgResults_, &QTabWidget::currentChanged, this, &TfrmActivity::pgResultsChange);
+    connect(btnPrevModel_, &QPushButton::clicked, this, [this] { moveInList(false); });
+    connect(btnNextModel_, &QPushButton::clicked, this, [this] { moveInList(true); });
 }
 
 }  // namespace kelvra

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -175,6 +177,34 @@ TEST_F(CompareFrameTest, ClickingARowSelectsThatModel) {
     EXPECT_EQ(window->driver()->selectedModel()->name, "KS-07");
     frame->btnPreviousClick();
     EXPECT_EQ(window->driver()->selectedModel()->name, "KS-05");
+}
+
+TEST_F(CompareFrameTest, TheTitleBarsButtonsMoveThroughTheListInItsOrder) {
+    auto window = Start();
+    TframeCompare* frame = Frame(*window);
+    auto* previous = window->findChild<QPushButton*>("btnPrevModel");
+    auto* next = window->findChild<QPushButton*>("btnNextModel");
+    ASSERT_TRUE(previous && next);
+    ClickRow(*frame, RowOf(*frame, "KS-05", {}));
+    window->driver()->list().sortBy(-1);  // by name: KS-05 first
+    frame->showList();
+    testing::Settle();
+    EXPECT_FALSE(previous->isEnabled());  // the first row
+    EXPECT_TRUE(next->isEnabled());
+    next->click();
+    EXPECT_EQ(window->driver()->selectedModel()->name, "KS-07");
+    EXPECT_TRUE(previous->isEnabled());
+    // the hint names the order the list is sorted by
+    EXPECT_TRUE(next->toolTip().startsWith("Next model")) << next->toolTip().toStdString();
+    EXPECT_EQ(next->toolTip().mid(QString("Next model").size()).toStdString(), window->navigationHint());
+    previous->click();
+    EXPECT_EQ(window->driver()->selectedModel()->name, "KS-05");
+    // a list of its own (refrigerants compared) locks them
+    window->setListLock(true);
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_FALSE(window->packAvailable());
+    window->setListLock(false);
+    EXPECT_TRUE(next->isEnabled());
 }
 
 TEST_F(CompareFrameTest, AnotherRefrigerantsRowIsSelectedOnlyByADoubleClick) {
