@@ -206,7 +206,8 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     void paintSummary();
     void paintModelDetails();
     void paintDrawing();
-    void loadNotes();
+    // The notes of the mode, or the notes file a link names (its stem).
+    void loadNotes(const std::string& anchor = {});
     void updateCaption();
     // Yes/No/Cancel about the open project when it has changes; false when the user cancels
     // (or a chosen save failed).
@@ -280,6 +281,7 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     QLabel* lblNoAccs_ = nullptr;
     QTableWidget* motorGrid_ = nullptr;
     QTextBrowser* notesBrowser_ = nullptr;
+    std::string notesStem_;
     QLabel* lblDrawing_ = nullptr;
     QPdfDocument* drawingDocument_ = nullptr;
     QPdfView* drawingView_ = nullptr;
@@ -362,6 +364,9 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     void moveInList(bool next);
     // A click on the panel's master or slave name makes that unit the current model.
     void netUnitClick(bool master);
+    // A link of the Notes tab: the notes file its anchor names (a web address opens outside).
+    void notesLinkClick(const QUrl& url);
+    const std::string& notesStem() const { return notesStem_; }
     // Tests drive the save and print dialogs of the pack, network and components windows.
     void setToolOutputHooks(std::function<QString(const QString&, const QString&, bool)> pathAsker,
                             std::function<bool(class QPrinter&)> printDialogRunner);

@@ -2,6 +2,7 @@
 // data, accessories, motor codes, drawing and notes tabs, and the status bar.
 
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFont>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,8 +12,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBrowser>
+#include <QUrl>
 #include <algorithm>
 
+#include <QDesktopServices>
+#include <QUrl>
 #include "compare_frame.hpp"
 #include "conditions_form.hpp"
 #include "conditions_panel.hpp"
@@ -252,9 +256,14 @@ void TfrmActivity::paintDrawing() {
 }
 
 // The notes of the mode in the installed language, else in English; empty when there are none.
-void TfrmActivity::loadNotes() {
-    const std::string stem =
-        driver_->activityMode() == ActivityMode::CondensingUnits ? "cuindex" : "index";
+void TfrmActivity::loadNotes(const std::string& anchor) {
+    std::string stem = anchor;
+    if (stem.empty()) {
+        const int m = ToInt(driver_->activityMode());
+        stem = m == 1 ? "cuindex" : (m >= 3 && m <= 6) ? "vindex" : (m == 7 || m == 8) ? "hpindex" : "index";
+    }
+    // only a plain name: a link cannot lead out of the notes folder
+    if (stem.find_first_of("/\\:.") != std::string::npos) return;
     notesBrowser_->clear();
     for (const std::filesystem::path& folder : {folders_.installation, folders_.data}) {
         for (const std::string& code : {InstalledLanguageCode(), std::string("01")}) {
@@ -263,10 +272,24 @@ void TfrmActivity::loadNotes() {
             if (contents.exists && contents.status) {
                 notesBrowser_->setHtml(QString::fromUtf8(contents.bytes.data(),
                                                          static_cast<qsizetype>(contents.bytes.size())));
+                notesStem_ = stem;
                 return;
             }
         }
     }
+    notesStem_.clear();
+}
+
+void TfrmActivity::notesLinkClick(const QUrl& url) {
+    // a page of the web opens in the user's browser; any other link names the notes file
+    if (!url.scheme().isEmpty() && url.scheme() != "file") {
+        if (urlOpener_) urlOpener_(url);
+        else QDesktopServices::openUrl(url);
+        return;
+    }
+    QString name = url.fragment().isEmpty() ? url.path() : url.fragment();
+    if (name.startsWith('#')) name.remove(0, 1);
+    loadNotes(name.trimmed().toStdString());
 }
 
 void TfrmActivity::pgResultsChange(int index) {

@@ -317,6 +317,8 @@ void TfrmActivity::buildWidgets() {
     pgResults_->addTab(motorGrid_, T("tabMotorCode", "Motor Codes"));
     notesBrowser_ = new QTextBrowser(pgResults_);
     notesBrowser_->setObjectName("notesBrowser");
+    notesBrowser_->setOpenLinks(false);
+    connect(notesBrowser_, &QTextBrowser::anchorClicked, this, &TfrmActivity::notesLinkClick);
     pgResults_->addTab(notesBrowser_, T("tabTechNotes", "Notes"));
 
     splitter->addWidget(left);

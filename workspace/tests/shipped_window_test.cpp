@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTextBrowser>
+#include <QUrl>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -390,6 +393,47 @@ TEST_F(ShippedWindowTest, AValveShowsItsTechnicalData) {
         if (grid->item(row, 0) != nullptr) labels << grid->item(row, 0)->text();
     EXPECT_TRUE(labels.contains("Connections")) << labels.join(", ").toStdString();
     EXPECT_EQ(labels.value(0), "Valve");
+}
+
+}  // namespace
+}  // namespace kelvra
+
+namespace kelvra {
+namespace {
+
+TEST_F(ShippedWindowTest, TheNotesFollowTheModeAndTheirLinks) {
+    auto* notes = window->findChild<QTextBrowser*>("notesBrowser");
+    ASSERT_NE(notes, nullptr);
+    window->setActivityMode(ActivityMode::Compressors);
+    EXPECT_EQ(window->notesStem(), "index");
+    const QString index = notes->toPlainText();
+    EXPECT_FALSE(index.isEmpty());
+    // a link names the notes file to show
+    window->notesLinkClick(QUrl("ratings"));
+    EXPECT_EQ(window->notesStem(), "ratings");
+    EXPECT_FALSE(notes->toPlainText().isEmpty());
+    EXPECT_NE(notes->toPlainText(), index);
+    window->notesLinkClick(QUrl("#envelopes"));
+    EXPECT_EQ(window->notesStem(), "envelopes");
+    // a link that would lead out of the notes folder is not followed
+    window->notesLinkClick(QUrl("../../settings"));
+    EXPECT_EQ(window->notesStem(), "envelopes");
+    // a web address goes to the user's browser
+    QUrl opened;
+    window->setUrlOpener([&opened](const QUrl& url) {
+        opened = url;
+        return true;
+    });
+    window->notesLinkClick(QUrl("https://www.kelvra.example/notes"));
+    EXPECT_EQ(opened.host().toStdString(), "www.kelvra.example");
+    EXPECT_EQ(window->notesStem(), "envelopes");
+    // each mode its own notes
+    window->setActivityMode(ActivityMode::CondensingUnits);
+    EXPECT_EQ(window->notesStem(), "cuindex");
+    window->setActivityMode(ActivityMode::ExpansionValves);
+    EXPECT_EQ(window->notesStem(), "vindex");
+    window->setActivityMode(ActivityMode::AirWaterHeatPumps);
+    EXPECT_EQ(window->notesStem(), "hpindex");
 }
 
 }  // namespace
