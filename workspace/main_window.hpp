@@ -364,6 +364,11 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     void moveInList(bool next);
     // A click on the panel's master or slave name makes that unit the current model.
     void netUnitClick(bool master);
+    // The Drawing tab's buttons (main_window_drawing.cpp): the drawing printed, copied to a file
+    // of the user's choice (false when cancelled or failed), the maker's drawings page.
+    void drawingPrintClick();
+    bool drawingSaveClick();
+    void drawingDownloadClick();
     // A link of the Notes tab: the notes file its anchor names (a web address opens outside).
     void notesLinkClick(const QUrl& url);
     const std::string& notesStem() const { return notesStem_; }
@@ -398,6 +403,11 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     class QPushButton* btnPrevModel_ = nullptr;
     class QPushButton* btnNextModel_ = nullptr;
     void refreshNavigation();
+    class QLayout* buildDrawingButtons(QWidget* page);
+    class QPushButton* btnDrawPrint_ = nullptr;
+    class QPushButton* btnDrawSave_ = nullptr;
+    class QPushButton* btnDownload_ = nullptr;
+    std::filesystem::path drawingFile_;
     class QPushButton* btnComponents_ = nullptr;
     std::function<QString(const QString&, const QString&, bool)> toolPathAsker_;
     std::function<bool(class QPrinter&)> toolPrintRunner_;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -229,8 +230,13 @@ void TfrmActivity::paintModelDetails() {
 void TfrmActivity::paintDrawing() {
     const TCModel* model = driver_->selectedModel();
     drawingDocument_->close();
+    drawingFile_.clear();
     drawingView_->setVisible(false);
     lblDrawing_->setVisible(true);
+    btnDrawPrint_->setVisible(false);
+    btnDrawSave_->setVisible(false);
+    const int m = ToInt(driver_->activityMode());
+    btnDownload_->setVisible(model != nullptr && !(m >= 3 && m <= 6));
     if (model == nullptr) {
         lblDrawing_->setText(T("strNotSelected", "No model selected"));
         return;
@@ -251,8 +257,11 @@ void TfrmActivity::paintDrawing() {
         lblDrawing_->setText(Q(Text("strNoDrawings", "No drawings available")));
         return;
     }
+    drawingFile_ = file;
     lblDrawing_->setVisible(false);
     drawingView_->setVisible(true);
+    btnDrawPrint_->setVisible(true);
+    btnDrawSave_->setVisible(true);
 }
 
 // The notes of the mode in the installed language, else in English; empty when there are none.

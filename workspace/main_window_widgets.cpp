@@ -298,6 +298,7 @@ void TfrmActivity::buildWidgets() {
     drawingView_->setDocument(drawingDocument_);
     drawingView_->setZoomMode(QPdfView::ZoomMode::FitInView);
     drawingLayout->addWidget(lblDrawing_);
+    drawingLayout->addLayout(buildDrawingButtons(drawingPage));
     drawingLayout->addWidget(drawingView_, 1);
     drawingTab_ = pgResults_->addTab(drawingPage, T("tabDrawing", "Drawing"));
 

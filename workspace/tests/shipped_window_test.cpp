@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QTextBrowser>
+#include <QPrinter>
+#include <QPdfDocument>
 #include <QUrl>
 
 #include <QApplication>
@@ -434,6 +436,65 @@ TEST_F(ShippedWindowTest, TheNotesFollowTheModeAndTheirLinks) {
     EXPECT_EQ(window->notesStem(), "vindex");
     window->setActivityMode(ActivityMode::AirWaterHeatPumps);
     EXPECT_EQ(window->notesStem(), "hpindex");
+}
+
+}  // namespace
+}  // namespace kelvra
+
+namespace kelvra {
+namespace {
+
+TEST_F(ShippedWindowTest, TheDrawingIsPrintedCopiedAndTheDrawingsPageOpened) {
+    TickFamiliesOf(ActivityMode::Compressors);
+    SelectionDriver& driver = *window->driver();
+    window->selectRefrigerant(driver.store().FindRefrigerantByName("R404A"));
+    ASSERT_NE(testing::PickListedModel(*window, "KSR-030"), nullptr);
+    auto* tabs = window->findChild<QTabWidget*>("pgResults");
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == "Drawing") tabs->setCurrentIndex(i);
+    Settle();
+    auto* print = window->findChild<QPushButton*>("btnDrawPrint");
+    auto* save = window->findChild<QPushButton*>("btnDrawSave");
+    ASSERT_TRUE(print && save);
+    ASSERT_FALSE(print->isHidden()) << window->findChild<QLabel*>("lblDrawing")->text().toStdString();
+    EXPECT_FALSE(save->isHidden());
+
+    QTemporaryDir out;
+    std::vector<std::string> notices;
+    window->setDialogRunner([&notices](QDialog& dialog) {
+        if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) notices.push_back(box->text().toStdString());
+        return static_cast<int>(QDialog::Accepted);
+    });
+    const QString copy = out.filePath("drawing.pdf");
+    const QString printed = out.filePath("printed.pdf");
+    window->setToolOutputHooks([&copy](const QString&, const QString&, bool) { return copy; },
+                               [&printed](QPrinter& printer) {
+                                   printer.setOutputFormat(QPrinter::PdfFormat);
+                                   printer.setOutputFileName(printed);
+                                   return true;
+                               });
+    ASSERT_TRUE(window->drawingSaveClick());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], "Drawing output to " + copy.toStdString());
+    QPdfDocument copied;
+    EXPECT_EQ(copied.load(copy), QPdfDocument::Error::None);
+    window->drawingPrintClick();
+    QPdfDocument paper;
+    ASSERT_EQ(paper.load(printed), QPdfDocument::Error::None);
+    EXPECT_EQ(paper.pageCount(), copied.pageCount());
+
+    // a folder that is missing: told, nothing written
+    const QString nowhere = out.filePath("no such folder/drawing.pdf");
+    window->setToolOutputHooks([&nowhere](const QString&, const QString&, bool) { return nowhere; }, {});
+    EXPECT_FALSE(window->drawingSaveClick());
+
+    QUrl opened;
+    window->setUrlOpener([&opened](const QUrl& url) {
+        opened = url;
+        return true;
+    });
+    window->drawingDownloadClick();
+    EXPECT_TRUE(opened.toString().endsWith("en-eu/drawings/")) << opened.toString().toStdString();
 }
 
 }  // namespace
