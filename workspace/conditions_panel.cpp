@@ -169,6 +169,10 @@ TframeConditions::TframeConditions(QWidget* parent) : QWidget(parent) {
         pumpButtons->addWidget(btnHeatPump_[static_cast<std::size_t>(i)]);
     }
     pumpButtons->addStretch(1);
+    btnEditHP_ = MakeButton(T("btnEditHP", "Edit Heat Pump"), "btnEditHP", pnlHeatPump_);
+    btnEditHP_->setToolTip(T("hntEditHP", "The selected heat pump in the heat-pump editor"));
+    connect(btnEditHP_, &QPushButton::clicked, this, &TframeConditions::editHeatPump);
+    pumpButtons->addWidget(btnEditHP_);
     pump->addLayout(pumpButtons, 4, 0, 1, 2);
     pnlHeatPumpDiagrams_ = new QWidget(pnlHeatPump_);
     pnlHeatPumpDiagrams_->setObjectName("pnlHeatPumpDiagrams");

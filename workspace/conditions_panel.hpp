@@ -56,6 +56,8 @@ class TframeConditions : public QWidget {
     QWidget* heatPumpDiagramArea() const { return pnlHeatPumpDiagrams_; }
 
   signals:
+    // "Edit Heat Pump" on the heat-pump panel: the selected heat pump in the heat-pump editor.
+    void editHeatPump();
     // The point was changed from the panel and the driver has recomputed.
     void conditionsApplied();
     // A typed value lies outside its field's range and was not taken; `text` names the range.
@@ -111,6 +113,7 @@ class TframeConditions : public QWidget {
     QLabel* lblHPSuperheat_ = nullptr;
     QLabel* lblHPSubcool_ = nullptr;
     std::array<QPushButton*, 4> btnHeatPump_{};
+    QPushButton* btnEditHP_ = nullptr;
     QWidget* pnlHeatPumpDiagrams_ = nullptr;
 
     QGroupBox* grpLosses_ = nullptr;

@@ -203,6 +203,9 @@ void TfrmActivity::FormCreate() {
                 return admin.changed();
             }});
     heatPumps_->loadAtStartUp(settings_.heatPumpFile);
+    connect(frameConditions_, &TframeConditions::editHeatPump, this, [this] {
+        if (driver_ && IsHeatPumpMode(driver_->activityMode())) heatPumps_->administer(driver_->selectedModel());
+    });
 
     driver_->setUp(setupFromSettings());
     frameConditions_->setDriver(driver_.get());

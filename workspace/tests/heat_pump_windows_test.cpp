@@ -449,5 +449,24 @@ TEST_F(HeatPumpMainWindowTest, DiagramsDrawTheSelectedHeatPump) {
     EXPECT_TRUE(window->close());
 }
 
+TEST_F(HeatPumpMainWindowTest, EditHeatPumpOnThePanelOpensTheEditorOnTheSelectedHeatPump) {
+    auto window = Start();
+    ASSERT_TRUE(window->databaseUsable());
+    const TCModel* selected = window->driver()->selectedModel();
+    ASSERT_NE(selected, nullptr);
+    const TCModel* edited = nullptr;
+    window->heatPumpCommands()->hooks().administer = [&edited](const TCModel* model) {
+        edited = model;
+        return false;
+    };
+    auto* edit = window->findChild<QPushButton*>("btnEditHP");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(edit->isHidden());
+    edit->click();
+    EXPECT_EQ(edited, selected);
+    window->setQuestion([](const QString&, QMessageBox::StandardButtons) { return QMessageBox::No; });
+    EXPECT_TRUE(window->close());
+}
+
 }  // namespace
 }  // namespace kelvra
