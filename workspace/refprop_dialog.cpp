@@ -4,8 +4,13 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
+
+#include "refrigerant.hpp"
 
 #include "language_texts.hpp"
 #include "qt_text.hpp"
@@ -18,6 +23,32 @@ const QString kDegrees = QString::fromUtf8("\u00B0C");
 
 }  // namespace
 
+QPixmap RefrigerantPicture(const QString& name, int height) {
+    // a refrigerant cylinder: body, shoulder and valve guard, the refrigerant's name on its label
+    const int width = height * 3 / 4;
+    QPixmap picture(width, height);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double w = width, h = height;
+    p.setPen(QPen(QColor(60, 70, 80), 1.2));
+    p.setBrush(QColor(170, 190, 205));
+    p.drawRoundedRect(QRectF(w * 0.15, h * 0.22, w * 0.7, h * 0.74), w * 0.18, w * 0.18);  // body
+    p.setBrush(QColor(120, 130, 140));
+    p.drawRect(QRectF(w * 0.38, h * 0.06, w * 0.24, h * 0.14));  // valve
+    p.drawEllipse(QRectF(w * 0.28, h * 0.02, w * 0.44, h * 0.1));  // guard ring
+    p.setBrush(Qt::white);
+    const QRectF label(w * 0.2, h * 0.45, w * 0.6, h * 0.26);
+    p.drawRect(label);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(std::max(6, static_cast<int>(h * 0.13)));
+    p.setFont(font);
+    p.setPen(QColor(20, 20, 20));
+    p.drawText(label, Qt::AlignCenter | Qt::TextWrapAnywhere, name);
+    return picture;
+}
+
 TfrmRefPropDlg::TfrmRefPropDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("frmRefPropDlg");
     setWindowTitle(T("frmRefPropDlg", "Refrigerant Properties"));
@@ -29,7 +60,12 @@ TfrmRefPropDlg::TfrmRefPropDlg(QWidget* parent) : QDialog(parent) {
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
     lblTitle_->setFont(bold);
-    layout->addWidget(lblTitle_);
+    lblPicture_ = new QLabel(this);
+    lblPicture_->setObjectName("lblRefPicture");
+    auto* title = new QHBoxLayout;
+    title->addWidget(lblPicture_);
+    title->addWidget(lblTitle_, 1);
+    layout->addLayout(title);
 
     auto* high = new QGroupBox(T("lblHighSide", "High side"), this);
     auto* highGrid = new QGridLayout(high);
@@ -101,6 +137,7 @@ void TfrmRefPropDlg::showProperties(Trefrigerant& refrigerant, const RefPropInpu
     const RefPropSheet& s = sheet_;
     const bool sub = !s.transcritical;
     lblTitle_->setText(QString::fromStdString(s.title));
+    lblPicture_->setPixmap(RefrigerantPicture(QString::fromStdString(refrigerant.name), 56));
     rows_.at("lblHighPress").caption->setText(sub ? T("strCondPress", "Condensing Pressure")
                                                    : T("strDiscPress", "Discharge pressure"));
     rows_.at("lblLiqTemp").caption->setText(sub ? T("lblLiqTemp", "Liquid Temperature")

@@ -4,6 +4,7 @@
 // the current operating point, high side and low side, in SI units.
 
 #include <QDialog>
+#include <QPixmap>
 #include <map>
 #include <string>
 
@@ -13,6 +14,9 @@ class QGridLayout;
 class QLabel;
 
 namespace kelvra {
+
+// A small picture of a refrigerant cylinder labelled with the refrigerant's name (our own artwork).
+QPixmap RefrigerantPicture(const QString& name, int height);
 
 class TfrmRefPropDlg : public QDialog {
     Q_OBJECT
@@ -39,6 +43,7 @@ class TfrmRefPropDlg : public QDialog {
     void setRow(const std::string& key, double value, bool visible = true);
 
     QLabel* lblTitle_ = nullptr;
+    QLabel* lblPicture_ = nullptr;
     std::map<std::string, Row> rows_;
     RefPropSheet sheet_;
 };

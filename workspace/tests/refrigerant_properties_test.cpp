@@ -146,6 +146,14 @@ TEST_F(RefrigerantPropertiesTest, WindowHidesTheSaturationRowsWhenTranscritical)
     EXPECT_FALSE(dialog.valueLabel("lblCondAt")->isHidden());
     EXPECT_EQ(dialog.valueLabel("lblCondAt")->text(), "       45.00000");
     EXPECT_EQ(dialog.captionLabel("lblHighPress")->text(), "Condensing Pressure");
+    // the title: the refrigerant's picture beside its name
+    auto* picture = dialog.findChild<QLabel*>("lblRefPicture");
+    ASSERT_NE(picture, nullptr);
+    const QImage drawn = picture->pixmap().toImage();
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_NE(drawn, RefrigerantPicture("R744", 56).toImage());  // each refrigerant's own label
+    EXPECT_EQ(drawn, RefrigerantPicture("R134a", 56).toImage());
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblRefTitle")->text(), "R134a");
 }
 
 }  // namespace
