@@ -6,6 +6,7 @@
 // main_window_windows.cpp (the windows it opens) and main_window_update.cpp (its answers to them).
 
 #include "main_window.hpp"
+#include "project_file.hpp"
 
 #include <QAction>
 #include <QActionGroup>
@@ -113,6 +114,9 @@ void TfrmActivity::FormCreate() {
     setWindowTitle("Kelvra 7.7");
 
     const LoadedPropertyLibraries loaded = LoadPropertyLibraries(folders_.installation.string());
+    // the sample projects of the installation the user folder does not hold yet
+    for (const IoStatus& failure : CopyMissingProjectFiles(folders_.installation, folders_.user))
+        notifyError(Q(failure.FullText()));
     customFamilies_ = std::make_unique<SettingsFileCustomFamilies>(settingsPath());
     std::error_code ec;
     if (!std::filesystem::is_directory(folders_.data, ec)) {

@@ -33,6 +33,7 @@
 #include "startup_choices.hpp"
 #include "status_text.hpp"
 #include "workspace_folders.hpp"
+#include "safe_file.hpp"
 #include "window_fixture.hpp"
 
 namespace kelvra {
@@ -495,6 +496,38 @@ TEST_F(ShippedWindowTest, TheDrawingIsPrintedCopiedAndTheDrawingsPageOpened) {
     });
     window->drawingDownloadClick();
     EXPECT_TRUE(opened.toString().endsWith("en-eu/drawings/")) << opened.toString().toStdString();
+}
+
+}  // namespace
+}  // namespace kelvra
+
+namespace kelvra {
+namespace {
+
+TEST_F(ShippedWindowTest, TheSampleProjectIsCopiedToTheUserFolderAndOpens) {
+    const std::filesystem::path sample = user.path().toStdString() + "/Sample cold store.kvj";
+    ASSERT_TRUE(std::filesystem::exists(sample));
+    ASSERT_TRUE(window->loadProject(sample));
+    SelectionDriver& driver = *window->driver();
+    EXPECT_EQ(driver.refrigerant()->name, "R404A");
+    EXPECT_EQ(driver.activityMode(), ActivityMode::Compressors);
+    ASSERT_NE(driver.selectedModel(), nullptr);
+    EXPECT_EQ(driver.selectedModel()->name, "KSR-065");
+    EXPECT_DOUBLE_EQ(driver.conditions().evapTemp, -10);
+    EXPECT_DOUBLE_EQ(driver.conditions().condTemp, 45);
+
+    // the user's own changes to it are kept at the next start
+    OperatingConditions c = driver.conditions();
+    c.evapTemp = -25;
+    driver.applyConditions(c);
+    ASSERT_TRUE(window->saveProject(sample));
+    window->setQuestion([](const QString&, QMessageBox::StandardButtons) { return QMessageBox::No; });
+    window->close();
+    WorkspaceFolders folders = DefaultWorkspaceFolders();
+    folders.user = user.path().toStdString();
+    TfrmActivity again(folders);
+    const FileContents kept = ReadWholeFile(sample);
+    EXPECT_NE(kept.bytes.find("evap=-2500"), std::string::npos);
 }
 
 }  // namespace
