@@ -267,6 +267,23 @@ std::vector<ResultRow> SummaryRows(const TCModel* model, const OperatingConditio
     return rows;
 }
 
+std::optional<ResultRow> ValveBodyRow(const TCModel& model) {
+    if (dynamic_cast<const Tvalve*>(&model) == nullptr || model.family == nullptr) return std::nullopt;
+    switch (model.family->code) {
+        case 1:
+            return ResultRow{Text("strPowAssembly", "Power assembly"), Text("strMaxEvap", "Max. evaporating temperature")};
+        case 2:
+            return ResultRow{Text("strValveBody", "Valve body"), Text("strMOPclosed", "MOP / closed")};
+        case 3:
+        case 4:
+            return ResultRow{Text("strMOPopt", "MOP option"), Text("strMOPclosed", "MOP / closed")};
+        case 7:
+            return ResultRow{Text("strSHcontroller", "Superheat controller"), Text("strMOPsetting", "MOP setting")};
+        default:
+            return std::nullopt;
+    }
+}
+
 std::vector<ResultRow> TechnicalDataRows(const TdataStore& store, const TCModel& model,
                                          ActivityMode mode) {
     std::vector<ResultRow> rows;
@@ -280,6 +297,8 @@ std::vector<ResultRow> TechnicalDataRows(const TdataStore& store, const TCModel&
     if (dynamic_cast<const Tvalve*>(&model) != nullptr) store.OrdaTechList(model, orda);
     if (mechanical.empty() && electrical.empty() && orda.empty()) return rows;
     rows.push_back(ModelHeading(model, mode));
+    if (!orda.empty())
+        if (const auto body = ValveBodyRow(model)) rows.push_back(*body);
     for (const TordaTech* item : orda) {
         if (item->heading == nullptr && item->headingId == 0)
             rows.push_back({item->text, item->longText});

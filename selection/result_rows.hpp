@@ -3,6 +3,7 @@
 // The rows of the result tabs for the selected model: summary, technical data, accessories and
 // motor codes. Plain text rows; the window only puts them into its grids.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ struct ResultRow {
     bool heading = false;  // a section heading, drawn in bold across the grid
     int code = 0;          // the quantity a result row shows (0: not a quantity of the model)
 };
+
+// The captions over a controls component's own technical items, by its family code: the power
+// assembly and its maximum evaporating temperature (1), the valve body and its MOP (2), the MOP
+// option (3, 4), the superheat controller and its MOP setting (7); nothing for other families
+// and other models.
+std::optional<ResultRow> ValveBodyRow(const TCModel& model);
 
 // The operating point as the summary shows it: "-10.0 / 45.0 degC"; the ambient temperature in
 // place of the condensing temperature for condensing units, the gas-cooler pressure at a

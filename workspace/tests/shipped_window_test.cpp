@@ -35,6 +35,8 @@
 #include "workspace_folders.hpp"
 #include "safe_file.hpp"
 #include "window_fixture.hpp"
+#include "valve.hpp"
+#include "result_rows.hpp"
 
 namespace kelvra {
 namespace {
@@ -396,6 +398,29 @@ TEST_F(ShippedWindowTest, AValveShowsItsTechnicalData) {
         if (grid->item(row, 0) != nullptr) labels << grid->item(row, 0)->text();
     EXPECT_TRUE(labels.contains("Connections")) << labels.join(", ").toStdString();
     EXPECT_EQ(labels.value(0), "Valve");
+    // the valve's own items stand under the captions of its family (an electronic valve: its body)
+    ASSERT_NE(driver.selectedModel()->family, nullptr);
+    EXPECT_EQ(driver.selectedModel()->family->code, 2);
+    EXPECT_EQ(labels.value(1).toStdString(), "Valve body");
+    EXPECT_EQ(grid->item(1, 1)->text().toStdString(), "MOP / closed");
+}
+
+TEST(ValveBodyRow, FollowsTheFamilyCode) {
+    TFamily family;
+    Tvalve valve;
+    valve.family = &family;
+    const std::pair<int, const char*> cases[] = {
+        {1, "Power assembly"}, {2, "Valve body"}, {3, "MOP option"}, {4, "MOP option"}, {7, "Superheat controller"}, {5, nullptr}};
+    for (const auto& [code, caption] : cases) {
+        family.code = static_cast<std::int16_t>(code);
+        const auto row = ValveBodyRow(valve);
+        EXPECT_EQ(row.has_value(), caption != nullptr) << code;
+        if (row && caption) EXPECT_EQ(row->label, caption) << code;
+    }
+    TCModel compressor;
+    compressor.family = &family;
+    family.code = 1;
+    EXPECT_FALSE(ValveBodyRow(compressor).has_value());
 }
 
 }  // namespace
