@@ -40,6 +40,10 @@ bool TComp::FirstOptionFlag() const {
     return ratingSetA != nullptr && ratingSetA->FirstOptionFlag();
 }
 
+bool TComp::IsCertified() const {
+    return ratingSetA != nullptr && ratingSetA->CertifiedData();
+}
+
 bool TComp::HasVapourInjection() const {
     return ratingSetA != nullptr && IsInjectionKind(ratingSetA->RatingModelKind());
 }

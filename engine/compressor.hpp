@@ -66,6 +66,8 @@ class TComp : public TCModel {
 
     // --- overrides of the model base ---
     bool FirstOptionFlag() const override;
+    // The full-load rating data are certified by a rating body.
+    bool IsCertified() const;
     bool HasVapourInjection() const override;
     bool HidesCurrent() const override;
     bool IsVariableSpeed() const override;

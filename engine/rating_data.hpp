@@ -156,6 +156,8 @@ class TcrateObj : public TKobject {
     bool FirstOptionFlag() const { return (OptionBits() & 1u) != 0; }
     bool Is50HzData() const { return (OptionBits() & 2u) != 0; }
     bool EnvelopePointsDewBased() const { return (OptionBits() & 4u) != 0; }
+    // Bit value 8: the data are certified by a rating body (the full-load set's bit counts).
+    bool CertifiedData() const { return (OptionBits() & 8u) != 0; }
     // Option word (offset 77).
     bool IgnoresActualSubcooling() const { return OptionWord() == 4 || OptionWord() == 8; }
     bool CapsSubcooling() const { return (OptionWord() & 8u) != 0; }

@@ -450,6 +450,16 @@ void CompressorSheet(Treport& report, const TdataStore& store, const DataSheetRe
         if (BuildEnvelopePicture(*compressor, nullptr, chartConditions, request.mode, picture))
             PaintChart(report, box, picture, g.X(1), g.X(6));
     }
+    // certified rating data carry the certification mark left of the box (EN data sheets of the
+    // plain rating classes)
+    if (compressor != nullptr && compressor->IsCertified() && sheetClass < 3 && request.en) {
+        const int left = g.X(0.2), right = g.X(1.0286);
+        const int height = g.columnUnit;
+        report.painter().save();
+        PaintCertificationMark(report.painter(),
+                               QRectF(left, box.center().y() - height / 2.0, right - left, height));
+        report.painter().restore();
+    }
     report.setFont(8);
     report.setLine(box.bottom() + g.lineHeight / 3);
     report.frameLine(2);

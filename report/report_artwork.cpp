@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QImageReader>
+#include <algorithm>
 #include <cmath>
 
 namespace kelvra {
@@ -111,6 +112,44 @@ QRect CoverImageRect(QSize image, const QRect& page) {
     const QSize fitted = image.scaled(page.size(), Qt::KeepAspectRatio);
     return {page.left() + (page.width() - fitted.width()) / 2, page.top() + (page.height() - fitted.height()) / 2,
             fitted.width(), fitted.height()};
+}
+
+void PaintCertificationMark(QPainter& painter, const QRectF& box) {
+    const double d = std::min(box.width(), box.height());
+    if (d <= 0) return;
+    const QRectF seal(box.center().x() - d / 2, box.center().y() - d / 2, d, d);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor blue(20, 70, 150);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(blue);
+    painter.drawEllipse(seal);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(seal.adjusted(d * 0.08, d * 0.08, -d * 0.08, -d * 0.08));
+    painter.setBrush(blue);
+    painter.drawEllipse(seal.adjusted(d * 0.12, d * 0.12, -d * 0.12, -d * 0.12));
+    // the tick
+    QPen tick(Qt::white, d * 0.09, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(tick);
+    const double x = seal.left(), y = seal.top();
+    const QPointF points[] = {{x + d * 0.30, y + d * 0.50}, {x + d * 0.44, y + d * 0.64}, {x + d * 0.70, y + d * 0.36}};
+    painter.drawPolyline(points, 3);
+    // the word under the tick
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(std::max(4, static_cast<int>(d * 0.11)));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(x, y + d * 0.68, d, d * 0.16), Qt::AlignCenter, "CERTIFIED");
+    painter.restore();
+}
+
+QImage CertificationMarkImage(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    PaintCertificationMark(painter, QRectF(0, 0, size, size));
+    return image;
 }
 
 }  // namespace kelvra

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,12 @@ enum class LogoKind { Brand, SemiHermetic, OutdoorUnits };
 // The Kelvra word mark in a rounded box filling `box`; the lines other than the brand's add their
 // name under it on a band of their own colour.
 void PaintBrandLogo(QPainter& painter, QRect box, LogoKind kind = LogoKind::Brand);
+
+// The mark of certified rating data: a round seal with a tick and "CERTIFIED" on its ring,
+// filling the largest circle in `box`.
+void PaintCertificationMark(QPainter& painter, const QRectF& box);
+// The mark as a picture of `size` pixels, transparent around the seal.
+QImage CertificationMarkImage(int size);
 
 // `text` in light grey, corner to corner across `square`.
 void PaintPreliminaryWatermark(QPainter& painter, const QRect& square, const QString& text);

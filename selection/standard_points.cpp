@@ -249,6 +249,20 @@ std::string_view StandardPoints::HeatPumpHintKey(int button, ActivityMode mode) 
     return {};
 }
 
+OperatingConditions StandardPoints::Certified(int ratingClass, OperatingConditions current) {
+    const double evap = current.evapTemp, cond = current.condTemp;
+    Preset(ratingClass == 1 ? 1 : 2, RatingStandard::EN, current);
+    current.evapTemp = evap;
+    current.condTemp = cond;
+    current.satSuctionTemp = evap;
+    current.satDischargeTemp = cond;
+    current.evapByPressure = 0;
+    current.condByPressure = 0;
+    current.advanced = false;
+    current.usefulAll = true;
+    return current;
+}
+
 OperatingConditions StandardPoints::Nominal(const Trefrigerant* refrigerant,
                                             OperatingConditions c) {
     c.suctionLineDrop = 0;

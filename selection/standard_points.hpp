@@ -49,6 +49,12 @@ class StandardPoints {
     static OperatingConditions Nominal(const Trefrigerant* refrigerant,
                                        OperatingConditions current);
 
+    // The certified-conditions button: the suction and subcooling definitions of EN 12900 for the
+    // model's rating class (class 1 keeps type 1, any other type 2), the evaporating and
+    // condensing temperatures kept; no pressures given, no advanced conditions, all superheat
+    // useful.
+    static OperatingConditions Certified(int ratingClass, OperatingConditions current);
+
     // Line drops, useful superheat and liquid temperature rise back to none: what "Close" on the
     // losses panel does before the point is applied again.
     static OperatingConditions ClearAdvanced(OperatingConditions current);

@@ -1,4 +1,7 @@
 #include "conditions_panel.hpp"
+#include "data_store.hpp"
+#include "report_artwork.hpp"
+#include "compressor.hpp"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -8,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QIcon>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -131,6 +136,9 @@ TframeConditions::TframeConditions(QWidget* parent) : QWidget(parent) {
     btnHT_ = MakeButton(Q(Text("btnHT", "HT")), "btnHT", pnlStandard_);
     btnNominal_ = MakeButton(Q(Text("btnNominal", "Nominal")), "btnNominal", pnlStandard_);
     btnNominal_->setToolTip(Q(Text("hntNominal", "Nominal conditions of expansion valves")));
+    btnCertified_ = MakeButton(Q(Text("btnCertified", "Certified")), "btnCertified", pnlStandard_);
+    btnCertified_->setToolTip(Q(Text("hntCertified", "The model's certified rating conditions at these temperatures")));
+    btnCertified_->setVisible(false);
     radEN_ = new QRadioButton(Q(Text("btnISO1", "EN")), pnlStandard_);
     radEN_->setObjectName("radEN");
     radARI_ = new QRadioButton(Q(Text("mnuARI", "ARI")), pnlStandard_);
@@ -141,6 +149,7 @@ TframeConditions::TframeConditions(QWidget* parent) : QWidget(parent) {
     radEN_->setChecked(true);
     for (QWidget* w : {static_cast<QWidget*>(btnLT_), static_cast<QWidget*>(btnMT_),
                        static_cast<QWidget*>(btnHT_), static_cast<QWidget*>(btnNominal_),
+                       static_cast<QWidget*>(btnCertified_),
                        static_cast<QWidget*>(radEN_), static_cast<QWidget*>(radARI_)})
         standard->addWidget(w);
     standard->addStretch(1);
@@ -238,6 +247,7 @@ TframeConditions::TframeConditions(QWidget* parent) : QWidget(parent) {
     connect(btnMT_, &QPushButton::clicked, this, [this] { standardClick(StandardButton::MT); });
     connect(btnHT_, &QPushButton::clicked, this, [this] { standardClick(StandardButton::HT); });
     connect(btnNominal_, &QPushButton::clicked, this, &TframeConditions::btnNominalClick);
+    connect(btnCertified_, &QPushButton::clicked, this, &TframeConditions::btnCertifiedClick);
     for (int i = 0; i < 4; ++i)
         connect(btnHeatPump_[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
                 [this, i] { heatPumpClick(i + 1); });
@@ -414,6 +424,9 @@ void TframeConditions::showSelectedModel() {
         lblHPSubcool_->setText(Q(Text("lblSubcool", "Subcooling")) + ": " +
                                shown(pump->subcooling));
     }
+    const auto* compressor = dynamic_cast<const TComp*>(driver_->selectedModel());
+    btnCertified_->setVisible(driver_->activityMode() == ActivityMode::Compressors && compressor != nullptr &&
+                              compressor->IsCertified());
     showLosses();
     showSpeedAndLoad();
 }
@@ -456,8 +469,11 @@ void TframeConditions::pressOnly(QAbstractButton* button) {
     for (QAbstractButton* b : {static_cast<QAbstractButton*>(btnLT_),
                                static_cast<QAbstractButton*>(btnMT_),
                                static_cast<QAbstractButton*>(btnHT_),
-                               static_cast<QAbstractButton*>(btnNominal_)})
+                               static_cast<QAbstractButton*>(btnNominal_),
+                               static_cast<QAbstractButton*>(btnCertified_)})
         b->setChecked(b == button);
+    // the certified button shows the certification mark while it is down
+    btnCertified_->setIcon(button == btnCertified_ ? QIcon(QPixmap::fromImage(CertificationMarkImage(32))) : QIcon());
     for (QPushButton* b : btnHeatPump_) b->setChecked(b == button);
     pressed_ = button;
 }
@@ -500,6 +516,18 @@ void TframeConditions::btnNominalClick() {
     driver_->applyConditions(StandardPoints::Nominal(driver_->refrigerant(), driver_->conditions()));
     showConditions();
     pressOnly(btnNominal_);
+    emit conditionsApplied();
+}
+
+void TframeConditions::btnCertifiedClick() {
+    const TCModel* model = driver_ != nullptr ? driver_->selectedModel() : nullptr;
+    if (!InputsLive() || model == nullptr) {
+        pressOnly(pressed_);
+        return;
+    }
+    driver_->applyConditions(StandardPoints::Certified(driver_->store().RatingClass(*model), driver_->conditions()));
+    showConditions();
+    pressOnly(btnCertified_);
     emit conditionsApplied();
 }
 

@@ -46,6 +46,9 @@ class TframeConditions : public QWidget {
     void candidatesRebuilt();
     // Another model is shown: the heat pump's superheat and subcooling, the losses labels.
     void showSelectedModel();
+    // The certified-conditions button (compressors with certified data): EN 12900's suction and
+    // subcooling definitions at the current temperatures.
+    void btnCertifiedClick();
     // Every standard button up (any change of a condition input).
     void releaseStandardButtons();
 
@@ -105,6 +108,7 @@ class TframeConditions : public QWidget {
     QPushButton* btnMT_ = nullptr;
     QPushButton* btnHT_ = nullptr;
     QPushButton* btnNominal_ = nullptr;
+    QPushButton* btnCertified_ = nullptr;
     QRadioButton* radEN_ = nullptr;
     QRadioButton* radARI_ = nullptr;
 

@@ -1,4 +1,5 @@
 #include "report_frame.hpp"
+#include "report_artwork.hpp"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QPdfDocument>
 #include <QPdfView>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -108,6 +110,12 @@ void TframeReport::build() {
     ds->addWidget(radRepARI_, 1, 0);
     ds->addWidget(isoLabels_[2], 1, 1);
     ds->addWidget(isoLabels_[3], 1, 2);
+    imgCertified_ = new QLabel(grpDatasheet_);
+    imgCertified_->setObjectName("imgCertified");
+    imgCertified_->setPixmap(QPixmap::fromImage(CertificationMarkImage(48)));
+    imgCertified_->setToolTip(T("hntCertified", "The model's certified rating conditions at these temperatures"));
+    imgCertified_->setVisible(false);
+    ds->addWidget(imgCertified_, 0, 3, 2, 1);
     connect(radRepISO_, &QRadioButton::toggled, this, [this](bool on) {
         if (!mirroring_) {
             state_.chooseEn(on);
@@ -291,6 +299,7 @@ void TframeReport::refresh() {
                    heating);
     quantityBoxes_[5]->setText(Q(state_.heatRejectionCaption()));
     customBoxes_[5]->setText(Q(state_.heatRejectionCaption()));
+    imgCertified_->setVisible(compressor != nullptr && compressor->IsCertified() && mode == ActivityMode::Compressors);
     mirror();
 }
 

@@ -126,6 +126,7 @@ class TframeReport : public QWidget {
     QRadioButton* radRepISO_ = nullptr;
     QRadioButton* radRepARI_ = nullptr;
     std::array<QLabel*, 4> isoLabels_{};  // lblISOa, lblISOb, lblARIa, lblARIb
+    QLabel* imgCertified_ = nullptr;      // the certification mark of a certified model
     QGroupBox* grpTables_ = nullptr;
     std::array<QCheckBox*, kReportQuantityBoxes> quantityBoxes_{};
     QCheckBox* chkProjectDetails_ = nullptr;

@@ -416,5 +416,27 @@ TEST_F(ShippedDatabase, TechnicalDataAccessoriesAndMotorCodes) {
     EXPECT_FALSE(valveTech.empty());
 }
 
+TEST_F(ShippedDatabase, CertifiedAndPreliminaryDataAreMarkedInTheFullLoadSetOnly) {
+    int certified = 0, preliminary = 0;
+    for (const auto& c : Store().Compressors()) {
+        if (c->ratingSetA == nullptr) continue;
+        const CompressorModelDef* def = nullptr;
+        if (const CompressorFamilyDef* family = FamilyOf(*c)) def = family->FindModel(c->name);
+        ASSERT_NE(def, nullptr) << c->name;
+        EXPECT_EQ(c->IsCertified(), def->certified) << c->name;
+        EXPECT_EQ(c->FirstOptionFlag(), def->preliminary) << c->name;
+        EXPECT_FALSE(c->IsCertified() && c->FirstOptionFlag()) << c->name;
+        for (const TcrateObj* part : {c->ratingSetB, c->ratingSetC})
+            if (part != nullptr) EXPECT_FALSE(part->CertifiedData()) << c->name;
+        certified += c->IsCertified();
+        preliminary += c->FirstOptionFlag();
+    }
+    EXPECT_GT(certified, 0);
+    EXPECT_GT(preliminary, 0);
+    EXPECT_TRUE(Compressor("KSR-050", "R404A")->IsCertified());
+    EXPECT_TRUE(Compressor("KSR-020", "R404A")->FirstOptionFlag());
+    EXPECT_FALSE(Compressor("KSR-030", "R404A")->IsCertified());
+}
+
 }  // namespace
 }  // namespace kelvra::catalogue

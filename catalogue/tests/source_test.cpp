@@ -289,6 +289,14 @@ const BrokenCase kBrokenCases[] = {
          Edit(f / "catalogue.json", [](json& j) { j["climates"][2]["bins"][4]["temperature"] = -40; });
      },
      "catalogue.json", "/climates/2/bins/4/temperature", "ascend"},
+    {"rating data both certified and preliminary",
+     [](const fs::path& f) {
+         Edit(f / "compressors.json", [](json& j) {
+             j["compressorFamilies"][0]["models"][1]["certified"] = true;
+             j["compressorFamilies"][0]["models"][1]["preliminary"] = true;
+         });
+     },
+     "compressors.json", "/compressorFamilies/0/models/1", "certified or preliminary, not both"},
     {"valve without flow area",
      [](const fs::path& f) {
          WriteJson(f / "orda.json", json::parse(R"({"ordaFamilies": [{"code": 1, "category": 1, "name": "Valves"}],

@@ -357,7 +357,7 @@ CompressorFamilyDef ReadCompressorFamily(const Node& n) {
     for (const auto& [name, b] : n["bodies"].Members()) f.bodies[name] = ReadBody(name, b);
     for (const Node& m : n["models"].Elements()) {
         m.OnlyKeys({"name", "displacement", "body", "carries", "rating", "physics", "derivedFrom", "capacityFactor",
-                    "powerFactor"});
+                    "powerFactor", "certified", "preliminary"});
         CompressorModelDef d;
         d.where = At(m);
         d.name = m["name"].Text(25);
@@ -370,6 +370,9 @@ CompressorFamilyDef ReadCompressorFamily(const Node& n) {
             m.Fail("a model rated in its own way says in \"carries\" which rating option it carries");
         if (auto r = m.Find("rating")) d.rating = ReadRating(*r, &f.rating);
         if (auto p = m.Find("physics")) d.physics = ReadModelPhysics(*p, f.physics);
+        d.certified = m.Boolean("certified", false);
+        d.preliminary = m.Boolean("preliminary", false);
+        if (d.certified && d.preliminary) m.Fail("rating data are certified or preliminary, not both");
         d.derivedFrom = m.Text("derivedFrom", "");
         d.capacityFactor = m.Number("capacityFactor", 0.5, 1.5, 1.0);
         d.powerFactor = m.Number("powerFactor", 0.5, 1.5, 1.0);

@@ -191,6 +191,10 @@ struct CompressorModelDef {
     // with the record's capacity factor (above 1.1 also an enlarged displacement) and power factor.
     std::string derivedFrom;
     double capacityFactor = 1.0, powerFactor = 1.0;
+    // The standing of the model's rating data: certified by a rating body, or preliminary (both
+    // never); carried in the option bits of its full-load rating set.
+    bool certified = false;
+    bool preliminary = false;
     Where where;
 };
 

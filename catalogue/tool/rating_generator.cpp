@@ -383,6 +383,10 @@ GeneratedSet GenerateRatingSet(const RatingTarget& t, std::uint16_t index) {
     std::uint16_t optionBits = 0;
     if (t.supply->hertz == 50) optionBits |= 2u;
     if (ref.basis == 'D') optionBits |= 4u;  // envelope drawn in dew temperatures
+    if (t.step == 0) {
+        if (t.model->preliminary) optionBits |= 1u;  // preliminary data
+        if (t.model->certified) optionBits |= 8u;    // certified data
+    }
     b.OptionBits(optionBits);
     if (physics.builtInVolumeRatio > 0) b.BuiltInVolumeRatio(static_cast<float>(physics.builtInVolumeRatio));
     if (kind >= 10) b.InjectionPowerFactor(1.0 / physics.injection.efficiency);

@@ -274,6 +274,27 @@ TEST_F(DataSheetTest, EachLineCarriesItsLogo) {
     EXPECT_EQ(sheet::SheetLogo(testing::ShippedStore(), lettered, false), LogoKind::SemiHermetic);
 }
 
+// Certified rating data carry the certification mark on EN sheets; other data and ARI sheets not.
+TEST_F(DataSheetTest, CertifiedDataCarryTheCertificationMarkOnEnSheets) {
+    struct Case {
+        const char* model;
+        bool en;
+        bool marked;
+    } cases[] = {{"KSR-050", true, true}, {"KSR-050", false, false}, {"KSR-030", true, false}};
+    for (const Case& c : cases) {
+        TComp* comp = testing::ShippedCompressor(c.model, "R404A");
+        ASSERT_NE(comp, nullptr) << c.model;
+        Treport sheet;
+        ASSERT_TRUE(ReportDataSheet(sheet, testing::ShippedStore(), Request(comp, ActivityMode::Compressors, c.en,
+                                                                            c.en ? UnitSystem::SI : UnitSystem::Imperial),
+                                    {}))
+            << sheet.error();
+        const std::vector<std::string> pages = PdfPages(sheet.pdfBytes());
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(Has(pages[0], "CERTIFIED"), c.marked) << c.model << (c.en ? " EN" : " ARI");
+    }
+}
+
 // A sheet leaves the model as it found it: speed, load and results.
 TEST_F(DataSheetTest, TheModelKeepsItsSpeedLoadAndResults) {
     TComp* comp = testing::ShippedCompressor("KSX-30", "R410A");

@@ -35,6 +35,7 @@
 #include "workspace_folders.hpp"
 #include "safe_file.hpp"
 #include "window_fixture.hpp"
+#include "operating_conditions.hpp"
 #include "valve.hpp"
 #include "result_rows.hpp"
 
@@ -553,6 +554,55 @@ TEST_F(ShippedWindowTest, TheSampleProjectIsCopiedToTheUserFolderAndOpens) {
     TfrmActivity again(folders);
     const FileContents kept = ReadWholeFile(sample);
     EXPECT_NE(kept.bytes.find("evap=-2500"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvra
+
+namespace kelvra {
+namespace {
+
+TEST_F(ShippedWindowTest, ACertifiedModelHasTheCertifiedButtonAndAPreliminaryOneItsMark) {
+    TickFamiliesOf(ActivityMode::Compressors);
+    SelectionDriver& driver = *window->driver();
+    window->selectRefrigerant(driver.store().FindRefrigerantByName("R404A"));
+    auto* certified = window->findChild<QPushButton*>("btnCertified");
+    auto* preliminary = window->findChild<QLabel*>("lblPrelim");
+    ASSERT_TRUE(certified && preliminary);
+    auto* tabs = window->findChild<QTabWidget*>("pgResults");
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == "Table") tabs->setCurrentIndex(i);
+
+    ASSERT_NE(testing::PickListedModel(*window, "KSR-040"), nullptr);
+    Settle();
+    EXPECT_FALSE(certified->isHidden());
+    EXPECT_TRUE(preliminary->isHidden());
+    EXPECT_FALSE(window->findChild<QLabel*>("imgCertified")->isHidden());  // the Report tab's mark
+
+    // pressed: EN's suction and subcooling definitions for the model's rating class at the same
+    // temperatures, the mark on the button
+    OperatingConditions c = driver.conditions();
+    c.evapTemp = -12;
+    c.condTemp = 41;
+    c.subcooling = 6;
+    driver.applyConditions(c);
+    Settle();
+    certified->click();
+    Settle();
+    OperatingConditions expected = c;
+    Preset(driver.store().RatingClass(*driver.selectedModel()) == 1 ? 1 : 2, RatingStandard::EN, expected);
+    EXPECT_DOUBLE_EQ(driver.conditions().evapTemp, -12);
+    EXPECT_DOUBLE_EQ(driver.conditions().condTemp, 41);
+    EXPECT_EQ(driver.conditions().useSGR, expected.useSGR);
+    EXPECT_DOUBLE_EQ(driver.conditions().subcooling, expected.subcooling);
+    EXPECT_TRUE(certified->isChecked());
+    EXPECT_FALSE(certified->icon().isNull());
+
+    ASSERT_NE(testing::PickListedModel(*window, "KSR-020"), nullptr);
+    Settle();
+    EXPECT_TRUE(certified->isHidden());
+    EXPECT_FALSE(preliminary->isHidden());
+    EXPECT_TRUE(window->findChild<QLabel*>("imgCertified")->isHidden());
 }
 
 }  // namespace
