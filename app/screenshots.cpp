@@ -395,6 +395,22 @@ std::vector<Shot> Shots() {
                          ShowTab(window, "Envelope");
                          return nullptr;
                      }});
+    shots.push_back({"envelope-alternative", [pick](TfrmActivity& window) -> QWidget* {
+                         // the scroll's return-gas envelope (up to 35 degC) at 16 degC evaporating
+                         // and 20 K superheat: return gas 36 degC lies beyond its band, the
+                         // superheat within its alternative's (20 K), which it then stands for
+                         pick(window, 2, "R404A", -10, 45, "KSR-030");
+                         kelvra::SelectionDriver& driver = *window.driver();
+                         kelvra::OperatingConditions c = driver.conditions();
+                         c.useSGR = false;
+                         c.superheat = 20;
+                         c.evapTemp = 16;
+                         driver.applyConditions(c);
+                         window.applyConditions(driver.conditions());
+                         Settle();
+                         ShowTab(window, "Envelope");
+                         return nullptr;
+                     }});
     shots.push_back({"envelope-variable-speed", [pick](TfrmActivity& window) -> QWidget* {
                          // a variable-speed scroll on R410A at its lowest speed, 1800 rpm,
                          // where its envelope is narrower than at the base speeds

@@ -127,6 +127,9 @@ void TdataStore::Loader::ReadSuppliesAndTypes() {
                 s_.envelopeTypes_.emplace_back(record);
             }
         }
+        // each type's alternative by its id (the list does not change after loading)
+        for (TenvObj& type : s_.envelopeTypes_)
+            type.alternative = type.AlternativeId() != 0 ? FindLastEnvelopeType(s_.envelopeTypes_, type.AlternativeId()) : nullptr;
     });
 }
 

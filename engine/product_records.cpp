@@ -1,5 +1,7 @@
 #include "product_records.hpp"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -94,6 +96,11 @@ TenvObj::TenvObj(RecordBytes record) {
 
 float TenvObj::Limit() const {
     return LoadSingle(value1.data());
+}
+
+std::int32_t TenvObj::AlternativeId() const {
+    const float id = LoadSingle(value2.data());
+    return std::isfinite(id) && id >= 1 && id <= 39 ? static_cast<std::int32_t>(std::lround(id)) : 0;
 }
 
 const TenvObj* FindLastEnvelopeType(std::span<const TenvObj> types, std::int32_t id) {

@@ -130,6 +130,10 @@ class TenvObj : public TKobject {
     // The superheat limit (K), or with the return-gas flag set the suction gas temperature
     // limit (degC): the first of the two values of the record (offset 31).
     float Limit() const;
+    // The envelope type an envelope of this type stands for when the suction conditions lie
+    // outside this type's band but inside the other's (the second value of the record, offset
+    // 35, as a whole number); 0 for none.
+    std::int32_t AlternativeId() const;
     // True when Limit() is a suction gas (return-gas) temperature, not a superheat.
     bool ReturnGasMode() const { return flag; }
 
@@ -138,7 +142,8 @@ class TenvObj : public TKobject {
     std::int32_t kind = 0;                 // see the kinds above
     bool flag = false;                     // record flag: the limit is a return-gas temperature
     std::array<std::uint8_t, 4> value1{};  // offset 31, passed on unchanged (the limit)
-    std::array<std::uint8_t, 4> value2{};  // offset 35, passed on unchanged
+    std::array<std::uint8_t, 4> value2{};  // offset 35: the alternative type's id
+    const TenvObj* alternative = nullptr;  // linked by the data store; not owned
 };
 
 // The last envelope type with the id in `types`, or nullptr.

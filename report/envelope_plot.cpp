@@ -227,9 +227,17 @@ bool BuildEnvelopePicture(TComp& compressor, const TCModel* unit,
         if (!lines.HasBothLines()) continue;
         EnvelopeSlot& slot = p.legend[static_cast<std::size_t>(position - 1)];
         slot.present = true;
-        slot.drawn = InBand(envelope->type, conditions);
-        slot.name = envelope->type != nullptr ? envelope->type->name : std::string();
-        slot.typeKind = envelope->type != nullptr ? envelope->type->kind : 0;
+        // a variant outside its suction band stands for its alternative when the conditions lie
+        // in the alternative's band
+        const TenvObj* type = envelope->type;
+        slot.drawn = InBand(type, conditions);
+        if (!slot.drawn && type != nullptr && type->alternative != nullptr && InBand(type->alternative, conditions)) {
+            type = type->alternative;
+            slot.drawn = true;
+            slot.alternative = true;
+        }
+        slot.name = type != nullptr ? type->name : std::string();
+        slot.typeKind = type != nullptr ? type->kind : 0;
         slot.limit = PlotLine(lines.LeftLine(), ref, envelope->pressureAxis);
         slot.boundary = PlotLine(lines.RightLine(), ref, envelope->pressureAxis);
         p.pressureAxis = p.pressureAxis || envelope->pressureAxis;

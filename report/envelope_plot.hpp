@@ -45,8 +45,9 @@ QColor EnvelopeSlotColour(int slot);
 
 struct EnvelopeSlot {
     bool present = false;  // the set has this envelope with both lines
-    bool drawn = false;    // and the current suction conditions lie in its band
-    std::string name;      // the envelope type's name
+    bool drawn = false;    // and the current suction conditions lie in its band (or its alternative's)
+    bool alternative = false;  // drawn for its type's alternative: the conditions lie in that band
+    std::string name;      // the envelope type's name (the alternative's when it stands for it)
     int typeKind = 0;      // the envelope type's kind (3, 4: liquid injection; 10: preliminary data)
     std::vector<EnvelopeXY> limit;     // left line: minimum evaporating temperature
     std::vector<EnvelopeXY> boundary;  // right line: maximum evaporating temperature

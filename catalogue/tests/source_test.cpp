@@ -297,6 +297,11 @@ const BrokenCase kBrokenCases[] = {
          });
      },
      "compressors.json", "/compressorFamilies/0/models/1", "certified or preliminary, not both"},
+    {"envelope type its own alternative",
+     [](const fs::path& f) {
+         Edit(f / "catalogue.json", [](json& j) { j["envelopeTypes"][0]["alternative"] = j["envelopeTypes"][0]["id"]; });
+     },
+     "catalogue.json", "/envelopeTypes/0/alternative", "not its own alternative"},
     {"valve without flow area",
      [](const fs::path& f) {
          WriteJson(f / "orda.json", json::parse(R"({"ordaFamilies": [{"code": 1, "category": 1, "name": "Valves"}],

@@ -253,6 +253,7 @@ struct Builder {
             row.flag = e.returnGas ? 1 : 0;
             row.kindOrHertz = static_cast<std::int16_t>(e.kind);
             row.value1 = Single(e.limit);
+            row.value2 = Single(e.alternative);
             db().suppliesAndTypes.push_back(row);
         }
         for (const auto& h : src.headings) db().headings.push_back({static_cast<std::uint16_t>(h.id), h.selector, h.group});

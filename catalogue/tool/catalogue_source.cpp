@@ -630,14 +630,24 @@ void ReadMain(CatalogueSource& s, const SourceDocument& doc) {
         s.supplies.push_back(d);
     }
     for (const Node& n : root["envelopeTypes"].Elements()) {
-        n.OnlyKeys({"id", "name", "kind", "limit", "returnGas"});
+        n.OnlyKeys({"id", "name", "kind", "limit", "returnGas", "alternative"});
         EnvelopeTypeDef d;
         d.id = static_cast<int>(n["id"].Integer(1, 39));
         d.name = n["name"].Text(25);
         d.kind = static_cast<int>(n["kind"].Integer(0, 39));
         d.limit = n["limit"].Number(-50, 150);
         d.returnGas = n.Boolean("returnGas", false);
+        d.alternative = static_cast<int>(n.Integer("alternative", 0, 39, 0));
+        if (d.alternative == d.id) n["alternative"].Fail("an envelope type is not its own alternative");
         s.envelopeTypes.push_back(d);
+    }
+    for (const EnvelopeTypeDef& d : s.envelopeTypes) {
+        if (d.alternative == 0) continue;
+        const auto other = std::find_if(s.envelopeTypes.begin(), s.envelopeTypes.end(),
+                                        [&d](const EnvelopeTypeDef& e) { return e.id == d.alternative; });
+        if (other == s.envelopeTypes.end() || other->returnGas == d.returnGas)
+            throw SourceError("catalogue.json", "/envelopeTypes",
+                              fmt::format("the alternative of envelope type {} is a type of the other suction band", d.id));
     }
     for (const Node& n : root["headings"].Elements()) {
         n.OnlyKeys({"id", "selector", "group", "text"});

@@ -56,6 +56,7 @@ struct EnvelopeTypeDef {
     int kind = 1;
     double limit = 30;
     bool returnGas = false;
+    int alternative = 0;  // the type an envelope of this type stands for outside its band (0: none)
 };
 
 struct HeadingDef {

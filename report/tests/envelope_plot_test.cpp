@@ -275,6 +275,51 @@ TEST_F(EnvelopePictureTest, SlotsBandsAndSpecialLimits) {
     EXPECT_FALSE(p.anyDrawn());
 }
 
+// The fixture's standard type (superheat up to 30 K) stands for the return-gas type when the
+// superheat is beyond its band but the return gas within the other's.
+TEST(EnvelopeAlternativeTest, AVariantOutsideItsBandShowsItsAlternativeWhenThatBandHoldsThePoint) {
+    testing::PropertyLibraries libraries;
+    ASSERT_TRUE(libraries.loaded.general);
+    ProductDatabase db = PlotDatabase();
+    for (auto& row : db.suppliesAndTypes)
+        if (row.name == "Standard") row.value2 = 2.0f;  // alternative: "Return gas 20"
+    testing::ScratchFolder folder;
+    WriteProductDatabase(folder.path(), db);
+    TdataStore store(DatabaseSources{folder.path(), nullptr});
+    ASSERT_TRUE(store.Valid());
+    TComp* comp = nullptr;
+    for (const auto& c : store.Compressors())
+        if (c->name == "KE-10") comp = c.get();
+    ASSERT_NE(comp, nullptr);
+    const TenvObj* standard = comp->ratingSetA->Envelope(1)->type;
+    ASSERT_NE(standard, nullptr);
+    ASSERT_NE(standard->alternative, nullptr);
+    EXPECT_EQ(standard->alternative->name, "Return gas 20");
+
+    struct Case {
+        double evap, superheat;
+        bool drawn, alternative;
+        const char* name;
+    } cases[] = {
+        {-10, 10, true, false, "Standard"},       // in its own band
+        {-20, 35, true, true, "Return gas 20"},   // 35 K beyond 30 K, return gas 15 degC within 20
+        {-10, 35, false, false, "Standard"},      // return gas 25 degC beyond the alternative's 20
+    };
+    for (const Case& c : cases) {
+        OperatingConditions point;
+        point.evapTemp = c.evap;
+        point.condTemp = 40;
+        point.superheat = c.superheat;
+        point.useSGR = false;
+        Resolve(point, comp->refrigerant);
+        EnvelopePicture p;
+        ASSERT_TRUE(BuildEnvelopePicture(*comp, nullptr, point, ActivityMode::Compressors, p));
+        EXPECT_EQ(p.legend[0].drawn, c.drawn) << c.evap << " " << c.superheat;
+        EXPECT_EQ(p.legend[0].alternative, c.alternative) << c.evap << " " << c.superheat;
+        EXPECT_EQ(p.legend[0].name, c.name) << c.evap << " " << c.superheat;
+    }
+}
+
 TEST_F(EnvelopePictureTest, VariableSpeedEnvelopeFollowsTheSpeed) {
     TComp* comp = Compressor("KW-10");
     ASSERT_NE(comp, nullptr);
