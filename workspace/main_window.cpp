@@ -139,6 +139,23 @@ void TfrmActivity::FormCreate() {
                                      Q(folders_.installation.string()));
     }
 
+    // the settings (a first run asks its questions) and the language before any window is built,
+    // so that every caption is the language's from the start
+    const SettingsLoad load = LoadSettingsFile(settingsPath(), kDefaultHelpFile);
+    if (!load.status) notifyError(Q(load.status.FullText()));
+    firstRun_ = !load.exists;
+    settings_ = load.settings;
+    if (firstRun_ && store_ != nullptr) applyFirstRunChoices();
+    if (store_ != nullptr) {
+        const std::filesystem::path language =
+            folders_.installation /
+            (settings_.language.empty() ? std::string(kDefaultLanguageFile) : settings_.language);
+        const std::filesystem::path productTexts = folders_.data / std::string(kProductTextsFile);
+        if (!LoadLanguage(language, productTexts))
+            LoadLanguage(folders_.installation / std::string(kDefaultLanguageFile), productTexts);
+        store_->ApplyLanguage();
+    }
+
     buildMenus();
     buildWidgets();
     buildWindowMenus();
@@ -170,11 +187,6 @@ void TfrmActivity::FormCreate() {
         return context;
     });
 
-    const SettingsLoad load = LoadSettingsFile(settingsPath(), kDefaultHelpFile);
-    if (!load.status) notifyError(Q(load.status.FullText()));
-    firstRun_ = !load.exists;
-    settings_ = load.settings;
-    if (firstRun_) applyFirstRunChoices();
     // the user's place, currency and prices are the project's until a project brings its own
     details_.place = settings_.place == "X" ? std::string() : settings_.place;
     details_.currency = settings_.currency.symbol;

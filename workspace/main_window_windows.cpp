@@ -2,6 +2,7 @@
 // and the maker's web pages, with their menu entries.
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QDialog>
@@ -21,6 +22,7 @@
 #include "language_table.hpp"
 #include "language_texts.hpp"
 #include "main_window.hpp"
+#include "retranslate.hpp"
 #include <QMessageBox>
 #include "season_window.hpp"
 #include "heat_pump.hpp"
@@ -224,11 +226,17 @@ void TfrmActivity::applyPreferences(const Settings& before) {
     details_.Limit();
 
     if (!EqualIgnoringCase(before.language, settings_.language)) {
+        // the texts being left, to find them again on the open windows
+        const LanguageSnapshot leaving = ReadLanguageSnapshot(
+            (folders_.installation / (before.language.empty() ? std::string(kDefaultLanguageFile) : before.language)).string());
         const IoStatus loaded = LoadLanguage(folders_.installation / settings_.language,
                                              folders_.data / std::string(kProductTextsFile));
         if (!loaded) {
             notifyError(Q(loaded.FullText()));
         } else {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window == this || isAncestorOf(window) || window->parentWidget() == this)
+                    RetranslateWidgets(*window, leaving);
             store_->ApplyLanguage();
             if (frameEnv_) frameEnv_->applyLanguage();
             applyLanguageToMenus();

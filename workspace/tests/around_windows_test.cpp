@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
+
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -669,6 +671,11 @@ TEST_F(AroundWindowsTest, AnotherLanguageChosenInThePreferencesIsLoadedAndKept) 
     // the menus follow at once
     EXPECT_EQ(Child<QMenu>(*window, "mnuHelp")->title(), "&Hilfe");
     EXPECT_EQ(Child<QAction>(*window, "mnuCustomer")->text(), "Projekt&daten...");
+    // and so do the captions of the open windows
+    EXPECT_EQ(Child<QTabWidget>(*window, "pgResults")->tabText(0).toStdString(), Text("tabSummary", "Summary"));
+    EXPECT_NE(Text("tabSummary", "Summary"), "Summary");
+    EXPECT_EQ(Child<QRadioButton>(*window, "radManual")->text().toStdString(), Text("radManual", "Choose model"));
+    EXPECT_NE(Text("radManual", "Choose model"), "Choose model");
     ASSERT_TRUE(window->close());
     EXPECT_EQ(LoadSettingsFile(SettingsPath(), kDefaultHelpFile).settings.language, "german.lng");
     ASSERT_TRUE(LoadLanguage(std::filesystem::path(InstallationFolder()) / "english.lng"));

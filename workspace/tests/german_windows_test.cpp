@@ -1,0 +1,108 @@
+// The windows in German: with german.lng chosen, no caption, hint or menu text of the main window
+// is left in English -- a text that english.lng holds for a key whose German text differs.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "window_fixture.hpp"
+
+namespace kelvra {
+namespace {
+
+std::map<std::string, std::string> LanguageFile(const std::string& name) {
+    std::map<std::string, std::string> texts;
+    std::ifstream in(std::filesystem::path(KELVRA_SOURCE_DIR) / "lang" / name);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == ';' || line[0] == '[') continue;
+        const auto eq = line.find('=');
+        if (eq != std::string::npos) texts[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return texts;
+}
+
+// English texts that German writes otherwise, accelerators and a trailing colon aside.
+std::set<std::string> UntranslatedWhenShown() {
+    const auto english = LanguageFile("english.lng");
+    const auto german = LanguageFile("german.lng");
+    std::set<std::string> texts;
+    for (const auto& [key, text] : english) {
+        const auto g = german.find(key);
+        if (g == german.end() || g->second == text) continue;
+        std::string plain;
+        for (char c : text)
+            if (c != '&') plain.push_back(c);
+        if (plain.size() > 2) texts.insert(plain);
+    }
+    return texts;
+}
+
+std::string Plain(const QString& text) {
+    std::string plain;
+    for (char c : text.toStdString())
+        if (c != '&') plain.push_back(c);
+    while (!plain.empty() && (plain.back() == ':' || plain.back() == ' ')) plain.pop_back();
+    return plain;
+}
+
+// The English texts the main window shows in the language of `file`.
+std::set<std::string> EnglishCaptions(const std::string& file) {
+    QTemporaryDir user;
+    Settings settings = testing::StandardWindowSettings();
+    settings.language = file;
+    auto window = testing::ShippedMainWindow(user.path().toStdString(), &settings);
+    testing::Settle();
+    const std::set<std::string> english = UntranslatedWhenShown();
+    std::set<std::string> found;
+    const auto check = [&](const QString& text, const QString& where) {
+        const std::string plain = Plain(text);
+        if (english.count(plain)) found.insert(plain + "  (" + where.toStdString() + ")");
+    };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        const QString where = w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
+        if (auto* label = qobject_cast<QLabel*>(w)) check(label->text(), where);
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) check(button->text(), where);
+        if (auto* group = qobject_cast<QGroupBox*>(w)) check(group->title(), where);
+        if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < tabs->count(); ++i) check(tabs->tabText(i), where + " tab");
+        if (auto* box = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < box->count(); ++i) check(box->itemText(i), where + " item");
+        check(w->toolTip(), where + " hint");
+    }
+    std::function<void(QMenu*)> menus = [&](QMenu* menu) {
+        check(menu->title(), menu->objectName());
+        for (QAction* a : menu->actions()) {
+            if (a->menu() != nullptr) menus(a->menu());
+            else if (!a->isSeparator()) check(a->text(), a->objectName());
+        }
+    };
+    for (QAction* a : window->menuBar()->actions())
+        if (a->menu() != nullptr) menus(a->menu());
+    window->setQuestion([](const QString&, QMessageBox::StandardButtons) { return QMessageBox::No; });
+    window->close();
+    return found;
+}
+
+TEST(GermanWindows, TheMainWindowShowsNoEnglishCaption) {
+    // the walk finds English where it is shown
+    EXPECT_GT(EnglishCaptions("english.lng").size(), 40u);
+    const std::set<std::string> found = EnglishCaptions("german.lng");
+    std::string list;
+    for (const std::string& f : found) list += "\n  " + f;
+    EXPECT_TRUE(found.empty()) << "English under german.lng:" << list;
+}
+
+}  // namespace
+}  // namespace kelvra
