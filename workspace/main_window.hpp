@@ -246,6 +246,9 @@ class TfrmActivity : public QMainWindow, public SelectionViews, public TfrmUpdat
     void refreshEnvelopePoint();
     int runDialog(QDialog& dialog);
     void applyPreferences(const Settings& before);
+    // The language of settings_ was chosen in place of `previous`: loaded, and the open windows
+    // follow it.
+    void changeLanguage(const std::string& previous);
 
     // menus
     QAction* mnuSaveProject_ = nullptr;

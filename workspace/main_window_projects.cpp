@@ -12,6 +12,7 @@
 #include "envelope_frame.hpp"
 #include "heat_pump.hpp"
 #include "heat_pump_diagram.hpp"
+#include "file_names.hpp"
 #include "language_table.hpp"
 #include "main_window.hpp"
 #include "qt_text.hpp"
@@ -102,6 +103,18 @@ bool TfrmActivity::loadProject(const std::filesystem::path& file) {
             }
     }
     setUnitSystem(project.units);
+    // the project's language and help, when they are installed
+    if (!project.language.empty() && !EqualIgnoringCase(project.language, settings_.language) &&
+        std::filesystem::is_regular_file(folders_.installation / project.language)) {
+        const std::string previous = settings_.language;
+        settings_.language = project.language;
+        changeLanguage(previous);
+    }
+    if (!project.help.empty()) {
+        const std::string set = std::filesystem::path(project.help).stem().string();
+        std::error_code ec;
+        if (std::filesystem::is_directory(folders_.installation / "help" / set, ec)) settings_.help = project.help;
+    }
     projectFile_ = file;
     driver_->setProjectModified(false);
     updateCaption();

@@ -225,29 +225,31 @@ void TfrmActivity::applyPreferences(const Settings& before) {
     details_.directCost = settings_.directCost;
     details_.Limit();
 
-    if (!EqualIgnoringCase(before.language, settings_.language)) {
-        // the texts being left, to find them again on the open windows
-        const LanguageSnapshot leaving = ReadLanguageSnapshot(
-            (folders_.installation / (before.language.empty() ? std::string(kDefaultLanguageFile) : before.language)).string());
-        const IoStatus loaded = LoadLanguage(folders_.installation / settings_.language,
-                                             folders_.data / std::string(kProductTextsFile));
-        if (!loaded) {
-            notifyError(Q(loaded.FullText()));
-        } else {
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (window == this || isAncestorOf(window) || window->parentWidget() == this)
-                    RetranslateWidgets(*window, leaving);
-            store_->ApplyLanguage();
-            if (frameEnv_) frameEnv_->applyLanguage();
-            applyLanguageToMenus();
-            buildFamilyLists();
-            showConditions();
-            showUnitsPanel();
-            lblVersion_->setText(Q(Text("strVersion", "Version")) + Q(store_->VersionLabel()));
-            if (frameReport_ != nullptr) frameReport_->refresh();
-        }
-    }
+    if (!EqualIgnoringCase(before.language, settings_.language)) changeLanguage(before.language);
     if (settings_.units != driver_->unitSystem()) setUnitSystem(settings_.units);
+}
+
+void TfrmActivity::changeLanguage(const std::string& previous) {
+    // the texts being left, to find them again on the open windows
+    const LanguageSnapshot leaving = ReadLanguageSnapshot(
+        (folders_.installation / (previous.empty() ? std::string(kDefaultLanguageFile) : previous)).string());
+    const IoStatus loaded = LoadLanguage(folders_.installation / settings_.language,
+                                         folders_.data / std::string(kProductTextsFile));
+    if (!loaded) {
+        notifyError(Q(loaded.FullText()));
+    } else {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window == this || isAncestorOf(window) || window->parentWidget() == this)
+                RetranslateWidgets(*window, leaving);
+        store_->ApplyLanguage();
+        if (frameEnv_) frameEnv_->applyLanguage();
+        applyLanguageToMenus();
+        buildFamilyLists();
+        showConditions();
+        showUnitsPanel();
+        lblVersion_->setText(Q(Text("strVersion", "Version")) + Q(store_->VersionLabel()));
+        if (frameReport_ != nullptr) frameReport_->refresh();
+    }
 }
 
 // --- help, about, disclaimer, web ------------------------------------------------------------

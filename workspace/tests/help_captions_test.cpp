@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -106,6 +108,28 @@ class HelpCaptionsTest : public testing::WindowTest {
 
     std::set<QString> captions;
 };
+
+// Every help set has each English page, with the same anchors that F1 opens.
+TEST(HelpSets, GermanHasEveryEnglishPageWithItsAnchors) {
+    const fs::path help = fs::path(KELVRA_SOURCE_DIR) / "help";
+    const auto anchors = [](const fs::path& page) {
+        std::ifstream in(page);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::set<std::string> ids;
+        for (std::size_t at = text.find("id=\""); at != std::string::npos; at = text.find("id=\"", at + 4))
+            ids.insert(text.substr(at + 4, text.find('"', at + 4) - at - 4));
+        return ids;
+    };
+    int pages = 0;
+    for (const auto& entry : fs::directory_iterator(help / "english")) {
+        if (entry.path().extension() != ".html") continue;
+        ++pages;
+        const fs::path german = help / "german" / entry.path().filename();
+        ASSERT_TRUE(fs::exists(german)) << german;
+        EXPECT_EQ(anchors(german), anchors(entry.path())) << entry.path().filename();
+    }
+    EXPECT_GT(pages, 0);
+}
 
 TEST_F(HelpCaptionsTest, EveryBoldCaptionOfTheHelpPagesIsInTheWindows) {
     const fs::path pages = fs::path(KELVRA_SOURCE_DIR) / "help" / "english";

@@ -35,6 +35,7 @@
 #include "workspace_folders.hpp"
 #include "safe_file.hpp"
 #include "window_fixture.hpp"
+#include "language_table.hpp"
 #include "operating_conditions.hpp"
 #include "valve.hpp"
 #include "result_rows.hpp"
@@ -603,6 +604,34 @@ TEST_F(ShippedWindowTest, ACertifiedModelHasTheCertifiedButtonAndAPreliminaryOne
     EXPECT_TRUE(certified->isHidden());
     EXPECT_FALSE(preliminary->isHidden());
     EXPECT_TRUE(window->findChild<QLabel*>("imgCertified")->isHidden());
+}
+
+}  // namespace
+}  // namespace kelvra
+
+namespace kelvra {
+namespace {
+
+TEST_F(ShippedWindowTest, AProjectsLanguageAndHelpAreTakenOnLoading) {
+    const std::filesystem::path sample = user.path().toStdString() + "/Sample cold store.kvj";
+    FileContents contents = ReadWholeFile(sample);
+    ASSERT_TRUE(contents.exists);
+    const std::filesystem::path german = user.path().toStdString() + "/German project.kvj";
+    std::string text = contents.bytes;
+    text.replace(text.find("[settings]"), 10, "[settings]\nlanguage=german.lng\nhelp=german.chm");
+    ASSERT_TRUE(WriteFileSafely(german, text));
+    ASSERT_TRUE(window->loadProject(german));
+    EXPECT_EQ(window->settings().language, "german.lng");
+    EXPECT_EQ(window->settings().help, "german.chm");
+    EXPECT_EQ(Text("mnuHelp", "&Help"), "&Hilfe");
+    auto* tabs = window->findChild<QTabWidget*>("pgResults");
+    EXPECT_EQ(tabs->tabText(0).toStdString(), Text("tabSummary", "Summary"));
+    // a language that is not installed is not taken
+    text.replace(text.find("language=german.lng"), 19, "language=klingon.lng");
+    ASSERT_TRUE(WriteFileSafely(german, text));
+    ASSERT_TRUE(window->loadProject(german));
+    EXPECT_EQ(window->settings().language, "german.lng");
+    ASSERT_TRUE(LoadLanguage(std::filesystem::path(InstallationFolder()) / "english.lng"));
 }
 
 }  // namespace
