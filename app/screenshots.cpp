@@ -206,6 +206,9 @@ struct Shot {
     std::function<QWidget*(TfrmActivity&)> prepare;
     // The application chosen in the start-up window of a first run (none: its default answer).
     std::optional<kelvra::StartupApplication> firstRun = std::nullopt;
+    // The language and help chosen there ("GERMAN", "german"); empty: the default.
+    std::string language = {};
+    std::string help = {};
 };
 
 // Condensing units of the indoor and outdoor families on R404A at -10 degC evaporating and
@@ -318,6 +321,12 @@ std::vector<Shot> Shots() {
                          ShowTab(window, "Summary");
                          return nullptr;
                      }});
+    shots.push_back({"main-window-german",
+                     [](TfrmActivity& window) -> QWidget* {
+                         ShowTab(window, "\u00DCbersicht");
+                         return nullptr;
+                     },
+                     kelvra::StartupApplication::Refrigeration, "GERMAN", "german"});
     shots.push_back({"selection-list", [](TfrmActivity& window) -> QWidget* {
                          SetPoint(window, "R404A", -10, 45, 10);
                          // the inputs show the point just set
@@ -731,8 +740,10 @@ int main(int argc, char** argv) {
         folders.user = user.path().toStdString();
         std::unique_ptr<TfrmActivity> window;
         if (shot.firstRun) {
-            const kelvra::StartupChoices choices =
+            kelvra::StartupChoices choices =
                 kelvra::WithApplication(kelvra::UnansweredStartupChoices(), *shot.firstRun);
+            if (!shot.language.empty()) choices.language = shot.language;
+            if (!shot.help.empty()) choices.help = shot.help;
             window = std::make_unique<TfrmActivity>(folders, [choices](const kelvra::StartupOffer&) { return choices; });
         } else {
             window = std::make_unique<TfrmActivity>(folders);

@@ -2,6 +2,7 @@
 // captions of families, and the language of its own texts.
 
 #include "data_store.hpp"
+#include "refrigerant.hpp"
 
 #include <fmt/format.h>
 
@@ -161,6 +162,9 @@ void TdataStore::ApplyLanguage() {
     noDrawingsText_ = CutToCharacters(Text("strNoDrawings", "No drawings available"), 100);
     drawingMissingText_ = CutToCharacters(Text("strDrawingMissing", "Drawing not found"), 100);
     dataAt50Label_ = Text("strDataAt50", "Data at 50Hz");
+    // how blends rated at their dew or mid point are named
+    strDewPoint = Text("strDewPoint", "Dew Point");
+    strMidPoint = Text("strMidPoint", "Mid Point");
     for (const auto& supply : supplies_) supply->ApplyDataLabel(dataAt50Label_);
     for (const auto& family : families_) {
         const char sub = family->kind == TFamily::kControls ? 'A' : family->subLetter;
