@@ -16,6 +16,7 @@
 
 #include <fmt/format.h>
 
+#include "dialog_buttons.hpp"
 #include "language_texts.hpp"
 #include "refrigerant.hpp"
 #include "qt_text.hpp"
@@ -344,6 +345,7 @@ TfrmAdvancedWin::TfrmAdvancedWin(Trefrigerant* refrigerant, const OperatingCondi
 
     auto* buttons = new QDialogButtonBox(
         readOnly_ ? QDialogButtonBox::Ok : QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    LanguageButtonTexts(*buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     side->addWidget(buttons);

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "dialog_buttons.hpp"
 #include "model.hpp"
 #include "product_records.hpp"
 #include "qt_text.hpp"
@@ -43,6 +44,7 @@ TfrmAddFam::TfrmAddFam(QWidget* parent, bool heatPumps) : QDialog(parent) {
     group->setEnabled(!heatPumps);
     layout->addWidget(group);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    LanguageButtonTexts(*buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
@@ -97,6 +99,7 @@ TfrmCustFam::TfrmCustFam(QWidget* parent, TdataStore& store, ActivityMode mode)
     lists->addWidget(boxChosen_, 1, 2);
     layout->addLayout(lists, 1);
     auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    LanguageButtonTexts(*ok);
     ok->button(QDialogButtonBox::Ok)->setObjectName("btnOK");
     layout->addWidget(ok);
 

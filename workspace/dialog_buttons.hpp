@@ -14,4 +14,8 @@ namespace kelvra {
 // when its contents can be taken. The caller puts the box into its layout.
 QDialogButtonBox* OkCancelButtons(QDialog& dialog, std::function<void()> onOk = {});
 
+// The captions of a button box's standard buttons (OK, Cancel, Close, Yes, No) in the installed
+// language rather than the toolkit's own.
+void LanguageButtonTexts(QDialogButtonBox& buttons);
+
 }  // namespace kelvra

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "dialog_buttons.hpp"
 #include "file_names.hpp"
 #include "language_texts.hpp"
 #include "safe_file.hpp"
@@ -103,6 +104,7 @@ TfrmHelp::TfrmHelp(QWidget* parent) : QDialog(parent) {
     browser_->setOpenExternalLinks(true);
     layout->addWidget(browser_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    LanguageButtonTexts(*buttons);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     resize(720, 560);
@@ -143,6 +145,7 @@ TfrmAbout::TfrmAbout(const std::filesystem::path& installation, const QString& v
     lblLetters_->setVisible(false);
     layout->addWidget(lblLetters_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    LanguageButtonTexts(*buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
 }
@@ -176,6 +179,7 @@ TfrmDisclaimer::TfrmDisclaimer(const QString& text, QWidget* parent) : QDialog(p
     body->setReadOnly(true);
     layout->addWidget(body, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    LanguageButtonTexts(*buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
     resize(520, 360);

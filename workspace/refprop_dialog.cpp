@@ -7,9 +7,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include "dialog_buttons.hpp"
 #include "refrigerant.hpp"
 
 #include "language_texts.hpp"
@@ -95,6 +97,7 @@ TfrmRefPropDlg::TfrmRefPropDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(low);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    LanguageButtonTexts(*buttons);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 }

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -57,6 +58,27 @@ std::string Plain(const QString& text) {
     return plain;
 }
 
+// Adds to `found` every English text `root` and its widgets show.
+void Walk(QWidget& root, const std::set<std::string>& english, std::set<std::string>& found) {
+    const auto check = [&](const QString& text, const QString& where) {
+        const std::string plain = Plain(text);
+        if (english.count(plain)) found.insert(plain + "  (" + root.objectName().toStdString() + "/" + where.toStdString() + ")");
+    };
+    check(root.windowTitle(), "title");
+    QList<QWidget*> widgets = root.findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        const QString where = w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
+        if (auto* label = qobject_cast<QLabel*>(w)) check(label->text(), where);
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) check(button->text(), where);
+        if (auto* group = qobject_cast<QGroupBox*>(w)) check(group->title(), where);
+        if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < tabs->count(); ++i) check(tabs->tabText(i), where + " tab");
+        if (auto* box = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < box->count(); ++i) check(box->itemText(i), where + " item");
+        check(w->toolTip(), where + " hint");
+    }
+}
+
 // The English texts the main window shows in the language of `file`.
 std::set<std::string> EnglishCaptions(const std::string& file) {
     QTemporaryDir user;
@@ -70,17 +92,7 @@ std::set<std::string> EnglishCaptions(const std::string& file) {
         const std::string plain = Plain(text);
         if (english.count(plain)) found.insert(plain + "  (" + where.toStdString() + ")");
     };
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        const QString where = w->objectName().isEmpty() ? QString(w->metaObject()->className()) : w->objectName();
-        if (auto* label = qobject_cast<QLabel*>(w)) check(label->text(), where);
-        if (auto* button = qobject_cast<QAbstractButton*>(w)) check(button->text(), where);
-        if (auto* group = qobject_cast<QGroupBox*>(w)) check(group->title(), where);
-        if (auto* tabs = qobject_cast<QTabWidget*>(w))
-            for (int i = 0; i < tabs->count(); ++i) check(tabs->tabText(i), where + " tab");
-        if (auto* box = qobject_cast<QComboBox*>(w))
-            for (int i = 0; i < box->count(); ++i) check(box->itemText(i), where + " item");
-        check(w->toolTip(), where + " hint");
-    }
+    Walk(*window, english, found);
     std::function<void(QMenu*)> menus = [&](QMenu* menu) {
         check(menu->title(), menu->objectName());
         for (QAction* a : menu->actions()) {
@@ -102,6 +114,36 @@ TEST(GermanWindows, TheMainWindowShowsNoEnglishCaption) {
     std::string list;
     for (const std::string& f : found) list += "\n  " + f;
     EXPECT_TRUE(found.empty()) << "English under german.lng:" << list;
+}
+
+TEST(GermanWindows, TheToolWindowsShowNoEnglishCaption) {
+    QTemporaryDir user;
+    Settings settings = testing::StandardWindowSettings();
+    settings.language = "german.lng";
+    settings.refrigerant = "R404A";
+    settings.compressorFamilies.Clear();
+    settings.compressorFamilies.Add(2);  // refrigeration scrolls
+    auto window = testing::ShippedMainWindow(user.path().toStdString(), &settings);
+    testing::Settle();
+    const std::set<std::string> english = UntranslatedWhenShown();
+    std::set<std::string> found;
+    std::set<std::string> opened;
+    window->setDialogRunner([&](QDialog& dialog) {
+        dialog.show();
+        testing::Settle();
+        opened.insert(dialog.objectName().toStdString());
+        Walk(dialog, english, found);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    for (const char* item : {"mnuPack", "mnuComponents", "mnuRunCost", "mnuCustomer", "mnuPrefTables", "mnuRefProps",
+                             "mnuCustomFamilies", "mnuAbout"})
+        if (auto* action = window->findChild<QAction*>(item); action != nullptr && action->isEnabled()) action->trigger();
+    EXPECT_GE(opened.size(), 6u);
+    std::string list;
+    for (const std::string& f : found) list += "\n  " + f;
+    EXPECT_TRUE(found.empty()) << "English under german.lng:" << list;
+    window->setQuestion([](const QString&, QMessageBox::StandardButtons) { return QMessageBox::No; });
+    window->close();
 }
 
 }  // namespace
