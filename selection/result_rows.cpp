@@ -297,8 +297,7 @@ std::vector<ResultRow> TechnicalDataRows(const TdataStore& store, const TCModel&
     if (dynamic_cast<const Tvalve*>(&model) != nullptr) store.OrdaTechList(model, orda);
     if (mechanical.empty() && electrical.empty() && orda.empty()) return rows;
     rows.push_back(ModelHeading(model, mode));
-    if (!orda.empty())
-        if (const auto body = ValveBodyRow(model)) rows.push_back(*body);
+    if (const auto body = ValveBodyRow(model)) rows.push_back(*body);
     for (const TordaTech* item : orda) {
         if (item->heading == nullptr && item->headingId == 0)
             rows.push_back({item->text, item->longText});

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 
 #include "help_windows.hpp"
 #include "language_texts.hpp"
@@ -47,6 +48,8 @@ void TfrmActivity::drawingPrintClick() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(Q(drawingFile_.filename().string()));
     if (!toolOutputs().askPrinter(this, printer)) return;
+    // the pages are painted as pictures: 300 dpi is sharp and keeps them small
+    printer.setResolution(std::min(printer.resolution(), 300));
     QPainter painter;
     if (!painter.begin(&printer)) {
         notifyError(T("strCheckPrinter", "Please check the printer and try again"));

@@ -13,6 +13,7 @@
 #include "heat_pump.hpp"
 #include "heat_pump_diagram.hpp"
 #include "file_names.hpp"
+#include "startup_choices.hpp"
 #include "language_table.hpp"
 #include "main_window.hpp"
 #include "qt_text.hpp"
@@ -84,6 +85,20 @@ bool TfrmActivity::loadProject(const std::filesystem::path& file) {
     setup.families[FamilyPage::CondensingUnits] = project.condensingUnitFamilies;
     setup.families[FamilyPage::Orda] = project.controlsFamilies;
     setup.autoSelect = driver_->autoSelect();
+    // the project's language and help, when they are installed (names without regard to case),
+    // before anything is shown in them
+    if (!project.language.empty() && !EqualIgnoringCase(project.language, settings_.language)) {
+        if (const auto found = FindFileIgnoringCase(folders_.installation, project.language)) {
+            const std::string previous = settings_.language;
+            settings_.language = found->filename().string();
+            changeLanguage(previous);
+        }
+    }
+    if (!project.help.empty()) {
+        const std::string set = std::filesystem::path(project.help).stem().string();
+        for (const std::string& installed : HelpSets(folders_.installation))
+            if (EqualIgnoringCase(installed, set)) settings_.help = project.help;
+    }
     details_ = project.details;
     {
         InputsPause pause;
@@ -103,18 +118,6 @@ bool TfrmActivity::loadProject(const std::filesystem::path& file) {
             }
     }
     setUnitSystem(project.units);
-    // the project's language and help, when they are installed
-    if (!project.language.empty() && !EqualIgnoringCase(project.language, settings_.language) &&
-        std::filesystem::is_regular_file(folders_.installation / project.language)) {
-        const std::string previous = settings_.language;
-        settings_.language = project.language;
-        changeLanguage(previous);
-    }
-    if (!project.help.empty()) {
-        const std::string set = std::filesystem::path(project.help).stem().string();
-        std::error_code ec;
-        if (std::filesystem::is_directory(folders_.installation / "help" / set, ec)) settings_.help = project.help;
-    }
     projectFile_ = file;
     driver_->setProjectModified(false);
     updateCaption();

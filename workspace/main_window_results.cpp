@@ -296,9 +296,11 @@ void TfrmActivity::notesLinkClick(const QUrl& url) {
         else QDesktopServices::openUrl(url);
         return;
     }
-    QString name = url.fragment().isEmpty() ? url.path() : url.fragment();
-    if (name.startsWith('#')) name.remove(0, 1);
-    loadNotes(name.trimmed().toStdString());
+    // "ratings" or "#ratings" names the file; "ratings#top" the file and a place in it
+    const QString path = url.path().trimmed();
+    const QString name = path.isEmpty() ? url.fragment().trimmed() : path;
+    loadNotes(name.toStdString());
+    if (!path.isEmpty() && !url.fragment().isEmpty()) notesBrowser_->scrollToAnchor(url.fragment());
 }
 
 void TfrmActivity::pgResultsChange(int index) {

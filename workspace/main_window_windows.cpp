@@ -238,9 +238,12 @@ void TfrmActivity::changeLanguage(const std::string& previous) {
     if (!loaded) {
         notifyError(Q(loaded.FullText()));
     } else {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window == this || isAncestorOf(window) || window->parentWidget() == this)
-                RetranslateWidgets(*window, leaving);
+        // every window of this one's, wherever it hangs
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            bool ours = window == this;
+            for (QWidget* up = window->parentWidget(); up != nullptr && !ours; up = up->parentWidget()) ours = up == this;
+            if (ours) RetranslateWidgets(*window, leaving);
+        }
         store_->ApplyLanguage();
         if (frameEnv_) frameEnv_->applyLanguage();
         applyLanguageToMenus();
@@ -249,6 +252,13 @@ void TfrmActivity::changeLanguage(const std::string& previous) {
         showUnitsPanel();
         lblVersion_->setText(Q(Text("strVersion", "Version")) + Q(store_->VersionLabel()));
         if (frameReport_ != nullptr) frameReport_->refresh();
+        // the blends' names, the notes and every result shown, in the new language
+        {
+            InputsPause pause;
+            fillRefrigerantBox();
+        }
+        loadNotes();
+        if (driver_) driver_->recompute();
     }
 }
 

@@ -299,7 +299,9 @@ void TframeReport::refresh() {
                    heating);
     quantityBoxes_[5]->setText(Q(state_.heatRejectionCaption()));
     customBoxes_[5]->setText(Q(state_.heatRejectionCaption()));
-    imgCertified_->setVisible(compressor != nullptr && compressor->IsCertified() && mode == ActivityMode::Compressors);
+    // as the data sheet carries it: certified data, EN, the plain rating classes
+    certifiedSheet_ = compressor != nullptr && compressor->IsCertified() && mode == ActivityMode::Compressors &&
+                      sheetClass < 3;
     mirror();
 }
 
@@ -364,6 +366,7 @@ void TframeReport::mirror() {
     btnOK_->setVisible(s.okShown());
     btnOK_->setEnabled(s.okEnabled());
     mirroring_ = false;
+    imgCertified_->setVisible(certifiedSheet_ && state_.en());
 }
 
 QString TframeReport::statusText() const {

@@ -127,6 +127,7 @@ class TframeReport : public QWidget {
     QRadioButton* radRepARI_ = nullptr;
     std::array<QLabel*, 4> isoLabels_{};  // lblISOa, lblISOb, lblARIa, lblARIb
     QLabel* imgCertified_ = nullptr;      // the certification mark of a certified model
+    bool certifiedSheet_ = false;         // the model's EN data sheet carries the mark
     QGroupBox* grpTables_ = nullptr;
     std::array<QCheckBox*, kReportQuantityBoxes> quantityBoxes_{};
     QCheckBox* chkProjectDetails_ = nullptr;

@@ -34,8 +34,18 @@ int RetranslateWidgets(QWidget& root, const LanguageSnapshot& before) {
     }
     for (const auto& [text, yes] : ambiguous) map.erase(text);
     int changed = 0;
-    const auto translate = [&](const QString& text, const auto& set) {
+    // a widget named after its key answers first (texts two keys share are found so); any other
+    // text by the one key it names
+    const auto translate = [&](const QString& text, const auto& set, const QString& name = QString()) {
         if (text.isEmpty()) return;
+        if (!name.isEmpty()) {
+            const auto own = before.find(name.toStdString());
+            if (own != before.end() && own->second == text.toStdString()) {
+                set(Q(Text(own->first, own->second)));
+                ++changed;
+                return;
+            }
+        }
         const auto it = map.find(text.toStdString());
         if (it == map.end()) return;
         set(Q(it->second));
@@ -46,10 +56,13 @@ int RetranslateWidgets(QWidget& root, const LanguageSnapshot& before) {
     for (QWidget* w : widgets) {
         translate(w->toolTip(), [w](const QString& t) { w->setToolTip(t); });
         if (w->isWindow()) translate(w->windowTitle(), [w](const QString& t) { w->setWindowTitle(t); });
-        if (auto* label = qobject_cast<QLabel*>(w)) translate(label->text(), [label](const QString& t) { label->setText(t); });
+        const QString name = w->objectName();
+        if (auto* label = qobject_cast<QLabel*>(w))
+            translate(label->text(), [label](const QString& t) { label->setText(t); }, name);
         if (auto* button = qobject_cast<QAbstractButton*>(w))
-            translate(button->text(), [button](const QString& t) { button->setText(t); });
-        if (auto* group = qobject_cast<QGroupBox*>(w)) translate(group->title(), [group](const QString& t) { group->setTitle(t); });
+            translate(button->text(), [button](const QString& t) { button->setText(t); }, name);
+        if (auto* group = qobject_cast<QGroupBox*>(w))
+            translate(group->title(), [group](const QString& t) { group->setTitle(t); }, name);
         if (auto* tabs = qobject_cast<QTabWidget*>(w))
             for (int i = 0; i < tabs->count(); ++i)
                 translate(tabs->tabText(i), [tabs, i](const QString& t) { tabs->setTabText(i, t); });

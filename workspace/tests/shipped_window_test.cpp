@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTextBrowser>
+#include <QRadioButton>
 #include <QPrinter>
 #include <QPdfDocument>
 #include <QUrl>
@@ -445,9 +446,11 @@ TEST_F(ShippedWindowTest, TheNotesFollowTheModeAndTheirLinks) {
     EXPECT_NE(notes->toPlainText(), index);
     window->notesLinkClick(QUrl("#envelopes"));
     EXPECT_EQ(window->notesStem(), "envelopes");
+    window->notesLinkClick(QUrl("ratings#top"));  // a file and a place in it
+    EXPECT_EQ(window->notesStem(), "ratings");
     // a link that would lead out of the notes folder is not followed
     window->notesLinkClick(QUrl("../../settings"));
-    EXPECT_EQ(window->notesStem(), "envelopes");
+    EXPECT_EQ(window->notesStem(), "ratings");
     // a web address goes to the user's browser
     QUrl opened;
     window->setUrlOpener([&opened](const QUrl& url) {
@@ -456,7 +459,7 @@ TEST_F(ShippedWindowTest, TheNotesFollowTheModeAndTheirLinks) {
     });
     window->notesLinkClick(QUrl("https://www.kelvra.example/notes"));
     EXPECT_EQ(opened.host().toStdString(), "www.kelvra.example");
-    EXPECT_EQ(window->notesStem(), "envelopes");
+    EXPECT_EQ(window->notesStem(), "ratings");
     // each mode its own notes
     window->setActivityMode(ActivityMode::CondensingUnits);
     EXPECT_EQ(window->notesStem(), "cuindex");
@@ -598,6 +601,11 @@ TEST_F(ShippedWindowTest, ACertifiedModelHasTheCertifiedButtonAndAPreliminaryOne
     EXPECT_DOUBLE_EQ(driver.conditions().subcooling, expected.subcooling);
     EXPECT_TRUE(certified->isChecked());
     EXPECT_FALSE(certified->icon().isNull());
+    // the Report tab's mark follows the data sheet's: none on an ARI sheet
+    window->findChild<QRadioButton*>("radRepARI")->setChecked(true);
+    EXPECT_TRUE(window->findChild<QLabel*>("imgCertified")->isHidden());
+    window->findChild<QRadioButton*>("radRepISO")->setChecked(true);
+    EXPECT_FALSE(window->findChild<QLabel*>("imgCertified")->isHidden());
 
     ASSERT_NE(testing::PickListedModel(*window, "KSR-020"), nullptr);
     Settle();
@@ -626,6 +634,12 @@ TEST_F(ShippedWindowTest, AProjectsLanguageAndHelpAreTakenOnLoading) {
     EXPECT_EQ(Text("mnuHelp", "&Help"), "&Hilfe");
     auto* tabs = window->findChild<QTabWidget*>("pgResults");
     EXPECT_EQ(tabs->tabText(0).toStdString(), Text("tabSummary", "Summary"));
+    // the results are shown in it too: the Summary's rows, the blends' names
+    auto* summary = window->findChild<QTableWidget*>("detsGrid");
+    ASSERT_NE(summary, nullptr);
+    ASSERT_GT(summary->rowCount(), 0);
+    EXPECT_EQ(summary->item(0, 0)->text().toStdString(), "Betriebspunkt");
+    EXPECT_NE(window->findChild<QComboBox*>("boxRefrig")->currentText().indexOf("Taupunkt"), -1);
     // a language that is not installed is not taken
     text.replace(text.find("language=german.lng"), 19, "language=klingon.lng");
     ASSERT_TRUE(WriteFileSafely(german, text));
