@@ -1,5 +1,6 @@
 #include "dialog_buttons.hpp"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -30,6 +31,19 @@ void LanguageButtonTexts(QDialogButtonBox& buttons) {
         {QDialogButtonBox::No, T("btnNo", "No")}};
     for (const auto& [which, text] : texts)
         if (QPushButton* button = buttons.button(which)) button->setText(text);
+}
+
+QMessageBox::StandardButton AskQuestion(QWidget* parent, const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons) {
+    QMessageBox box(QMessageBox::Question, title, text, buttons, parent);
+    const std::pair<QMessageBox::StandardButton, QString> texts[] = {
+        {QMessageBox::Ok, T("btnOK", "OK")},     {QMessageBox::Cancel, T("btnCancel", "Cancel")},
+        {QMessageBox::Yes, T("btnYes", "Yes")},  {QMessageBox::No, T("btnNo", "No")},
+        {QMessageBox::Close, T("btnClose", "Close")}};
+    for (const auto& [which, caption] : texts)
+        if (QAbstractButton* button = box.button(which)) button->setText(caption);
+    const int answer = box.exec();
+    return static_cast<QMessageBox::StandardButton>(answer);
 }
 
 }  // namespace kelvra

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include <QMessageBox>
+
 class QDialog;
 class QDialogButtonBox;
 
@@ -17,5 +19,10 @@ QDialogButtonBox* OkCancelButtons(QDialog& dialog, std::function<void()> onOk = 
 // The captions of a button box's standard buttons (OK, Cancel, Close, Yes, No) in the installed
 // language rather than the toolkit's own.
 void LanguageButtonTexts(QDialogButtonBox& buttons);
+
+// A question with the buttons given, their captions in the installed language; the button
+// chosen (Cancel, or No without Cancel, when the box is closed).
+QMessageBox::StandardButton AskQuestion(QWidget* parent, const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons);
 
 }  // namespace kelvra

@@ -563,7 +563,7 @@ TfrmHPAdmin::TfrmHPAdmin(TdataStore& store, QWidget* parent) : QDialog(parent), 
     setObjectName("frmHPAdmin");
     setWindowTitle(T("frmHPAdmin", "Editing My Heat Pumps"));
     question_ = [this](const QString& text, QMessageBox::StandardButtons buttons) {
-        return QMessageBox::question(this, windowTitle(), text, buttons);
+        return AskQuestion(this, windowTitle(), text, buttons);
     };
     editor_ = [this](HeatPumpDraft& draft) {
         TfrmHeatFile editor(store_, this);

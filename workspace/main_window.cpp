@@ -5,6 +5,7 @@
 // main_window_projects.cpp (project files), main_window_table.cpp, main_window_plots.cpp,
 // main_window_windows.cpp (the windows it opens) and main_window_update.cpp (its answers to them).
 
+#include "dialog_buttons.hpp"
 #include "main_window.hpp"
 #include "project_file.hpp"
 
@@ -82,7 +83,7 @@ TfrmActivity::TfrmActivity(WorkspaceFolders folders, StartupQuestion startup, QW
     : QMainWindow(parent), folders_(std::move(folders)), startupQuestion_(std::move(startup)) {
     setObjectName("frmActivity");
     question_ = [this](const QString& text, QMessageBox::StandardButtons buttons) {
-        return QMessageBox::question(this, windowTitle(), text, buttons);
+        return AskQuestion(this, windowTitle(), text, buttons);
     };
     errorNotice_ = [this](const QString& text) {
         QMessageBox::critical(this, windowTitle(), text);

@@ -12,11 +12,16 @@
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QMessageBox>
+#include <QTimer>
 #include <fstream>
 #include <map>
 #include <set>
 
 #include "window_fixture.hpp"
+#include "property_library.hpp"
+#include "language_table.hpp"
+#include "dialog_buttons.hpp"
 
 namespace kelvra {
 namespace {
@@ -144,6 +149,22 @@ TEST(GermanWindows, TheToolWindowsShowNoEnglishCaption) {
     EXPECT_TRUE(found.empty()) << "English under german.lng:" << list;
     window->setQuestion([](const QString&, QMessageBox::StandardButtons) { return QMessageBox::No; });
     window->close();
+}
+
+TEST(GermanWindows, QuestionsAnswerInTheLanguage) {
+    testing::TestApplication();
+    ASSERT_TRUE(LoadLanguage(std::filesystem::path(InstallationFolder()) / "german.lng"));
+    QString yesCaption;
+    QTimer::singleShot(0, [&yesCaption] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        yesCaption = box->button(QMessageBox::Yes)->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(AskQuestion(nullptr, "Kelvra", "?", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel),
+              QMessageBox::Yes);
+    EXPECT_EQ(yesCaption.toStdString(), "Ja");
+    ASSERT_TRUE(LoadLanguage(std::filesystem::path(InstallationFolder()) / "english.lng"));
 }
 
 }  // namespace
