@@ -323,38 +323,16 @@ QImage TfrmComponents::circuitImage(int width) const {
 }
 
 bool TfrmComponents::output(OutputTarget target) {
-    if (target == OutputTarget::TextFile) {
-        const QString path = outputs_.askPath(this, QString(), true);
-        if (path.isEmpty()) return false;
-        const IoStatus status = WriteComponentsSheet(std::filesystem::path(path.toStdString()), circuit_, "Kelvra 7",
-                                                     store_.VersionLabel(), TodayText());
-        if (!status) {
-            outputs_.failed(status.FullText());
-            return false;
-        }
-        outputs_.written(path);
-        return true;
-    }
-    Treport report(outputs_.reportContext());
+    if (target == OutputTarget::TextFile)
+        return outputs_.run(this, false, QString(), true, [this](Treport& report, const std::filesystem::path& path, QPrinter*) {
+            const IoStatus status = WriteComponentsSheet(path, circuit_, "Kelvra 7", store_.VersionLabel(), TodayText());
+            return status ? true : report.fail(status.FullText());
+        });
     const ComponentsReportRequest request{&circuit_, circuitImage(2000), CircuitCaption(circuit_)};
-    if (target == OutputTarget::Printer) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(windowTitle());
-        if (!outputs_.askPrinter(this, printer)) return false;
-        if (!ExportComponents(report, store_, request, target, {}, &printer)) {
-            outputs_.failed(report.error());
-            return false;
-        }
-        return true;
-    }
-    const QString path = outputs_.askPath(this, Q(SuggestedReportFileName(circuit_.title)), false);
-    if (path.isEmpty()) return false;
-    if (!ExportComponents(report, store_, request, target, std::filesystem::path(path.toStdString()))) {
-        outputs_.failed(report.error());
-        return false;
-    }
-    outputs_.written(path);
-    return true;
+    return outputs_.run(this, target == OutputTarget::Printer, Q(SuggestedReportFileName(circuit_.title)), false,
+                        [&](Treport& report, const std::filesystem::path& path, QPrinter* printer) {
+                            return ExportComponents(report, store_, request, target, path, printer);
+                        });
 }
 
 bool TfrmComponents::exportSpreadsheet() { return output(OutputTarget::TextFile); }

@@ -400,26 +400,12 @@ bool TfrmNetPack::output(OutputTarget target) {
     packs::StoreRequest(r, c);
     const NetworkReportRequest report{list_.networks[static_cast<std::size_t>(selected_)], units_, c,
                                       {ToStd(edtTitle_->text()), r.baseLoad, r.useBase}};
-    Treport document(outputs_.reportContext());
-    if (target == OutputTarget::Printer) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(windowTitle());
-        if (!outputs_.askPrinter(this, printer)) return false;
-        if (!ExportNetwork(document, store_, report, target, {}, &printer)) {
-            outputs_.failed(document.error());
-            return false;
-        }
-        return true;
-    }
     const QString title = edtTitle_->text().trimmed();
-    const QString path = outputs_.askPath(this, title.isEmpty() ? QString("*") : title, target == OutputTarget::TextFile);
-    if (path.isEmpty()) return false;
-    if (!ExportNetwork(document, store_, report, target, std::filesystem::path(path.toStdString()))) {
-        outputs_.failed(document.error());
-        return false;
-    }
-    outputs_.written(path);
-    return true;
+    return outputs_.run(this, target == OutputTarget::Printer, title.isEmpty() ? QString("*") : title,
+                        target == OutputTarget::TextFile,
+                        [&](Treport& document, const std::filesystem::path& path, QPrinter* printer) {
+                            return ExportNetwork(document, store_, report, target, path, printer);
+                        });
 }
 
 bool TfrmNetPack::exportSpreadsheet() { return output(OutputTarget::TextFile); }

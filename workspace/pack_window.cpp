@@ -363,28 +363,13 @@ void TfrmPack::refreshButtons() {
 
 bool TfrmPack::output(OutputTarget target) {
     if (!(pack_.total() > 0)) return false;
-    Treport report(outputs_.reportContext());
     const PackReportRequest request{&pack_, mode_, units_, conditions_,
                                     FromDisplay(q::CoolingCapacity, units_, edCap_->value())};
-    if (target == OutputTarget::Printer) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(windowTitle());
-        if (!outputs_.askPrinter(this, printer)) return false;
-        if (!ExportPack(report, store_, request, target, {}, &printer)) {
-            outputs_.failed(report.error());
-            return false;
-        }
-        return true;
-    }
-    const QString path = outputs_.askPath(this, target == OutputTarget::TextFile ? QString() : QString("pack"),
-                                          target == OutputTarget::TextFile);
-    if (path.isEmpty()) return false;
-    if (!ExportPack(report, store_, request, target, std::filesystem::path(path.toStdString()))) {
-        outputs_.failed(report.error());
-        return false;
-    }
-    outputs_.written(path);
-    return true;
+    const bool text = target == OutputTarget::TextFile;
+    return outputs_.run(this, target == OutputTarget::Printer, text ? QString() : QString("pack"), text,
+                        [&](Treport& report, const std::filesystem::path& path, QPrinter* printer) {
+                            return ExportPack(report, store_, request, target, path, printer);
+                        });
 }
 
 bool TfrmPack::exportSpreadsheet() { return output(OutputTarget::TextFile); }

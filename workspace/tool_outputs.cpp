@@ -37,4 +37,27 @@ void ToolOutputs::failed(const std::string& error) const {
     if (errorNotice) errorNotice(Q(error));
 }
 
+bool ToolOutputs::run(QWidget* parent, bool toPrinter, const QString& name, bool spreadsheet,
+                      const Writer& write) const {
+    Treport report(reportContext());
+    if (toPrinter) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(name);
+        if (!askPrinter(parent, printer)) return false;
+        if (!write(report, {}, &printer)) {
+            failed(report.error());
+            return false;
+        }
+        return true;
+    }
+    const QString path = askPath(parent, name, spreadsheet);
+    if (path.isEmpty()) return false;
+    if (!write(report, std::filesystem::path(path.toStdString()), nullptr)) {
+        failed(report.error());
+        return false;
+    }
+    written(path);
+    return true;
+}
+
 }  // namespace kelvra

@@ -5,6 +5,7 @@
 // details (dealer, project, fonts), and the notice of a failure. Tests replace the dialogs.
 
 #include <QString>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -36,6 +37,12 @@ struct ToolOutputs {
     // The file was written: the folder remembers it and the user is told.
     void written(const QString& path) const;
     void failed(const std::string& error) const;
+
+    // One output of a window: the print dialog for the printer, else the save dialog of `name`
+    // (a PDF, or with `spreadsheet` a text file), then `write` on a report set up with the
+    // shared details; a failure is told with the report's error. False when cancelled or failed.
+    using Writer = std::function<bool(Treport& report, const std::filesystem::path& path, QPrinter* printer)>;
+    bool run(QWidget* parent, bool printer, const QString& name, bool spreadsheet, const Writer& write) const;
 };
 
 }  // namespace kelvra
