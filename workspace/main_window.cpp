@@ -274,13 +274,7 @@ void TfrmActivity::FormShow() {
     if (!databaseUsable()) return;
     {
         InputsPause pause;
-        const std::filesystem::path language =
-            folders_.installation /
-            (settings_.language.empty() ? std::string(kDefaultLanguageFile) : settings_.language);
-        const std::filesystem::path productTexts = folders_.data / std::string(kProductTextsFile);
-        if (!LoadLanguage(language, productTexts))
-            LoadLanguage(folders_.installation / std::string(kDefaultLanguageFile), productTexts);
-        store_->ApplyLanguage();
+        // the language was loaded before the window was built
         if (frameEnv_) frameEnv_->applyLanguage();
         applyLanguageToMenus();
 
