@@ -233,10 +233,7 @@ TfrmComponents::TfrmComponents(QWidget* parent, const TdataStore& store, ToolOut
     auto* header = new QHBoxLayout;
     lblTitle_ = new QLabel(this);
     lblTitle_->setObjectName("lblTitle");
-    QFont bold = lblTitle_->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    lblTitle_->setFont(bold);
+    lblTitle_->setFont(ToolHeadingFont(lblTitle_->font()));
     lblRequired_ = new QLabel(this);
     lblRequired_->setObjectName("lblRequired");
     header->addWidget(lblTitle_);

@@ -68,9 +68,7 @@ void TfrmPack::build() {
     auto* header = new QGridLayout;
     auto* lblTotalPack = new QLabel(T("lblTotalPack", "Total pack capacity:"), this);
     lblTotalPack->setObjectName("lblTotalPack");
-    QFont big = lblTotalPack->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.2);
+    const QFont big = ToolHeadingFont(lblTotalPack->font());
     lblTotalPack->setFont(big);
     lblCapnum_ = new QLabel(this);
     lblCapnum_->setObjectName("lblCapnum");

@@ -10,6 +10,12 @@
 
 namespace kelvra {
 
+QFont ToolHeadingFont(QFont base) {
+    base.setBold(true);
+    base.setPointSizeF(base.pointSizeF() * 1.2);
+    return base;
+}
+
 QString ToolOutputs::askPath(QWidget* parent, const QString& name, bool spreadsheet) const {
     const QString start = folder != nullptr ? folder->folder() : QString();
     if (pathAsker) return pathAsker(start, name, spreadsheet);

@@ -4,6 +4,7 @@
 // of a PDF or spreadsheet file in the user's output folder, the print dialog, the report's shared
 // details (dealer, project, fonts), and the notice of a failure. Tests replace the dialogs.
 
+#include <QFont>
 #include <QString>
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,9 @@ class QWidget;
 namespace kelvra {
 
 class OutputFolder;
+
+// The headings of the tool windows: bold, a fifth larger than `base`.
+QFont ToolHeadingFont(QFont base);
 
 struct ToolOutputs {
     OutputFolder* folder = nullptr;
