@@ -1,6 +1,9 @@
 // Cost of one compressor evaluation at a typical operating point, with the property libraries of
 // the build: an EN 12900 polynomial model, a vapour-injection model and a transcritical CO2
-// model.
+// model. Each evaluation is at a point not asked for recently (4096 points in turn, a few
+// hundredths of a kelvin apart), so that no property call is answered from the recent calls
+// unless it does not depend on the point. Argument 0 finds the discharge states with the secant
+// iteration on the enthalpy and entropy calls, 1 with the property libraries' own inversions.
 //
 //   build/bin/compressor_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -66,27 +69,40 @@ struct Models {
         transcritical = Make(*co2, data.Build(c));
 
         // A typical point: -10 / 40 degC, 20 K superheat, 3 K subcooling.
+        OperatingConditions point;
         point.evapTemp = -10;
         point.condTemp = 40;
         point.superheat = 20;
         point.subcooling = 3;
-        Resolve(point, r134a.get());
+        OperatingConditions co2Point;
         co2Point.evapTemp = -10;
         co2Point.condTemp = 35;
         co2Point.condPressure = 90;
         co2Point.gasCoolerOutletTemp = 35;
         co2Point.superheat = 20;
-        Resolve(co2Point, co2.get());
-        // Sixteen different transcritical points, so that no evaluation repeats its predecessor's
-        // states: 80..110 bar, gas-cooler outlet 32..40 degC, evaporating -15..-5 degC.
-        for (int k = 0; k < 16; ++k) {
-            OperatingConditions c = co2Point;
-            c.condPressure = 80 + 2 * k;
-            c.gasCoolerOutletTemp = 32 + (k % 5) * 2;
-            c.condTemp = c.gasCoolerOutletTemp;
-            c.evapTemp = -15 + (k % 3) * 5;
+        for (int k = 0; k < kPoints; ++k) {
+            OperatingConditions c = point;
+            c.evapTemp += 1e-5 * k;
+            c.condTemp += 2e-5 * k;
+            Resolve(c, r134a.get());
+            points.push_back(c);
+            c = co2Point;
+            c.evapTemp += 1e-5 * k;
+            c.condPressure += 1e-4 * k;
             Resolve(c, co2.get());
             co2Points.push_back(c);
+        }
+        // Sixteen transcritical points far apart: 80..110 bar, gas-cooler outlet 32..40 degC,
+        // evaporating -15..-5 degC, each 256 times a little off.
+        for (int k = 0; k < kPoints; ++k) {
+            OperatingConditions c = co2Point;
+            const int w = k % 16;
+            c.condPressure = 80 + 2 * w + 1e-4 * (k / 16);
+            c.gasCoolerOutletTemp = 32 + (w % 5) * 2;
+            c.condTemp = c.gasCoolerOutletTemp;
+            c.evapTemp = -15 + (w % 3) * 5 + 1e-5 * (k / 16);
+            Resolve(c, co2.get());
+            co2Spread.push_back(c);
         }
     }
     ~Models() { UnloadPropertyLibraries(); }
@@ -106,8 +122,8 @@ struct Models {
     RatingDataFixture data;
     TSupply supply;
     std::unique_ptr<TComp> polynomial, injection, transcritical;
-    OperatingConditions point, co2Point;
-    std::vector<OperatingConditions> co2Points;
+    static constexpr int kPoints = 4096;
+    std::vector<OperatingConditions> points, co2Points, co2Spread;
 };
 
 Models& Shared() {
@@ -115,46 +131,41 @@ Models& Shared() {
     return models;
 }
 
-void Run(benchmark::State& state, TComp& comp, const OperatingConditions& c) {
-    if (comp.Evaluate(c, ActivityMode::Compressors) < 0) {
-        state.SkipWithError("the model does not evaluate at the point");
-        return;
-    }
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(comp.Evaluate(c, ActivityMode::Compressors));
-    }
-}
-
-void EvaluatePolynomialModel(benchmark::State& state) {
-    Run(state, *Shared().polynomial, Shared().point);
-}
-void EvaluateVapourInjectionModel(benchmark::State& state) {
-    Run(state, *Shared().injection, Shared().point);
-}
-void EvaluateCO2TranscriticalModel(benchmark::State& state) {
-    Run(state, *Shared().transcritical, Shared().co2Point);
-}
-
-// One evaluation after another at changing transcritical points.
-void EvaluateCO2TranscriticalChangingPoints(benchmark::State& state) {
-    Models& m = Shared();
-    for (const OperatingConditions& c : m.co2Points) {
-        if (m.transcritical->Evaluate(c, ActivityMode::Compressors) < 0) {
+void Run(benchmark::State& state, TComp& comp, const std::vector<OperatingConditions>& points) {
+    UseLibraryInversions(state.range(0) != 0);
+    for (const OperatingConditions& c : points) {
+        if (comp.Evaluate(c, ActivityMode::Compressors) < 0) {
             state.SkipWithError("the model does not evaluate at every point");
+            UseLibraryInversions(true);
             return;
         }
     }
     std::size_t k = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            m.transcritical->Evaluate(m.co2Points[k], ActivityMode::Compressors));
-        k = (k + 1) % m.co2Points.size();
+        benchmark::DoNotOptimize(comp.Evaluate(points[k], ActivityMode::Compressors));
+        k = (k + 1) % points.size();
     }
+    state.SetLabel(state.range(0) ? "library inversions" : "secant");
+    UseLibraryInversions(true);
 }
 
-BENCHMARK(EvaluatePolynomialModel)->Unit(benchmark::kMicrosecond);
-BENCHMARK(EvaluateVapourInjectionModel)->Unit(benchmark::kMicrosecond);
-BENCHMARK(EvaluateCO2TranscriticalModel)->Unit(benchmark::kMicrosecond);
-BENCHMARK(EvaluateCO2TranscriticalChangingPoints)->Unit(benchmark::kMicrosecond);
+void EvaluatePolynomialModel(benchmark::State& state) {
+    Run(state, *Shared().polynomial, Shared().points);
+}
+void EvaluateVapourInjectionModel(benchmark::State& state) {
+    Run(state, *Shared().injection, Shared().points);
+}
+void EvaluateCO2TranscriticalModel(benchmark::State& state) {
+    Run(state, *Shared().transcritical, Shared().co2Points);
+}
+// One evaluation after another at transcritical points far apart.
+void EvaluateCO2TranscriticalChangingPoints(benchmark::State& state) {
+    Run(state, *Shared().transcritical, Shared().co2Spread);
+}
+
+BENCHMARK(EvaluatePolynomialModel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EvaluateVapourInjectionModel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EvaluateCO2TranscriticalModel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EvaluateCO2TranscriticalChangingPoints)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

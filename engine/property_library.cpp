@@ -37,6 +37,8 @@ void FindGeneralEntries(void* h) {
     Find(h, "ILK_h_V", entries.ILK_h_V);
     Find(h, "ILK_s_V", entries.ILK_s_V);
     Find(h, "ILK_V_V", entries.ILK_V_V);
+    Find(h, "ILK_t_ph_V", entries.ILK_t_ph_V);
+    Find(h, "ILK_t_ps_V", entries.ILK_t_ps_V);
 }
 
 void FindCO2Entries(void* h) {
@@ -47,6 +49,10 @@ void FindCO2Entries(void* h) {
     Find(h, "VLPTCO2", entries.VLPTCO2);
     Find(h, "HTVCO2", entries.HTVCO2);
     Find(h, "STVCO2", entries.STVCO2);
+    Find(h, "HPTCO2", entries.HPTCO2);
+    Find(h, "SPTCO2", entries.SPTCO2);
+    Find(h, "TPHCO2", entries.TPHCO2);
+    Find(h, "TPSCO2", entries.TPSCO2);
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ struct PropertyEntryPoints {
     ILK_state_fn ILK_h_V = nullptr;
     ILK_state_fn ILK_s_V = nullptr;
     ILK_state_fn ILK_V_V = nullptr;
+    // optional: vapour temperature from (p, h) and (p, s); without them the refrigerant object
+    // inverts the enthalpy and entropy calls itself
+    ILK_state_fn ILK_t_ph_V = nullptr;
+    ILK_state_fn ILK_t_ps_V = nullptr;
     // CO2 library
     KRITCO2_fn KRITCO2 = nullptr;
     PTVCO2_fn PTVCO2 = nullptr;
@@ -31,6 +35,11 @@ struct PropertyEntryPoints {
     VPTCO2_fn VLPTCO2 = nullptr;
     HTVCO2_fn HTVCO2 = nullptr;
     HTVCO2_fn STVCO2 = nullptr;
+    // optional: enthalpy and entropy from (p, T), and their inversions, as the general library's
+    VPTCO2_fn HPTCO2 = nullptr;
+    VPTCO2_fn SPTCO2 = nullptr;
+    TPHCO2_fn TPHCO2 = nullptr;
+    TPHCO2_fn TPSCO2 = nullptr;
 };
 
 enum class PropertyLibraryKind { General, CO2 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -84,11 +85,19 @@ class CallMemo {
         std::memcpy(&u, &v, sizeof u);
         return u;
     }
+    // Every bit of the arguments must reach the slot number: temperatures and pressures of one
+    // evaluation share their leading bits and differ in a few low ones.
+    static std::uint64_t Mix(std::uint64_t x) {
+        x ^= x >> 30;
+        x *= 0xBF58476D1CE4E5B9ull;
+        x ^= x >> 27;
+        x *= 0x94D049BB133111EBull;
+        return x ^ (x >> 31);
+    }
     static std::size_t Slot(const void* fn, double a, double b) {
-        std::uint64_t h = reinterpret_cast<std::uintptr_t>(fn) * 0x9E3779B97F4A7C15ull;
-        h ^= Bits(a) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-        h ^= Bits(b) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-        return static_cast<std::size_t>(h ^ (h >> 29)) % kSlots;
+        const std::uint64_t h =
+            Mix(reinterpret_cast<std::uintptr_t>(fn) ^ Mix(Bits(a) ^ Mix(Bits(b) + 0x9E3779B97F4A7C15ull)));
+        return static_cast<std::size_t>(h % kSlots);
     }
     std::array<Entry, kSlots> entries_{};
 
@@ -105,6 +114,18 @@ CallMemo& Memo() {
 
 void ForgetRecentPropertyCalls() {
     Memo().Clear();
+}
+
+namespace {
+std::atomic<bool> libraryInversions{true};
+}
+
+void UseLibraryInversions(bool on) {
+    libraryInversions.store(on, std::memory_order_relaxed);
+}
+
+bool LibraryInversionsUsed() {
+    return libraryInversions.load(std::memory_order_relaxed);
 }
 
 namespace {
@@ -139,53 +160,70 @@ bool CallGeneral(ILK_state_fn fn, const std::string& fluid, double p, double T, 
     return ok;
 }
 
-// CO2 library calls, in library units; NaN on any failure, including an unset entry point.
+// CO2 library calls, in library units; NaN on any failure, including an unset entry point. An
+// exact repeat is answered from the recent calls, as the general library's are.
+template <class Compute>
+double RememberedCO2(const void* fn, double a, double b, Compute compute) {
+    static const std::string kFluid = "R744";
+    if (!fn) return kNaN;
+    if (const CallMemo::Answer* known = Memo().Find(fn, kFluid, a, b))
+        return known->ok ? known->value : kNaN;
+    double value = kNaN;
+    try {
+        value = compute();
+    } catch (...) {
+        value = kNaN;
+    }
+    const bool ok = std::isfinite(value);
+    Memo().Keep(fn, kFluid, a, b, {ok, value});
+    return ok ? value : kNaN;
+}
+
 double CO2SaturationPressure(double TK) {
     const auto fn = Lib().PTVCO2;
-    if (!fn) return kNaN;
-    double T = TK, v = kSaturated, p = kNaN;
-    int option = kCO2Option;
-    try {
+    return RememberedCO2(reinterpret_cast<const void*>(fn), TK, kSaturated, [&] {
+        double T = TK, v = kSaturated, p = kNaN;
+        int option = kCO2Option;
         fn(&T, &v, &option, &p);
-    } catch (...) {
-        return kNaN;
-    }
-    return p;
+        return p;
+    });
 }
 
 double CO2SaturationTemperature(double pPa) {
     const auto fn = Lib().TPVCO2;
-    if (!fn) return kNaN;
-    double p = pPa, v = kSaturated, T = kNaN;
-    int option = kCO2Option;
-    try {
+    return RememberedCO2(reinterpret_cast<const void*>(fn), pPa, kSaturated, [&] {
+        double p = pPa, v = kSaturated, T = kNaN;
+        int option = kCO2Option;
         fn(&p, &v, &option, &T);
-    } catch (...) {
-        return kNaN;
-    }
-    return T;
+        return T;
+    });
+}
+
+// A call of the form f(a, b, option): volume from (p, T), enthalpy or entropy from (T, v) or
+// (p, T), temperature from (p, h) or (p, s).
+double CO2Call(VPTCO2_fn fn, double a, double b) {
+    return RememberedCO2(reinterpret_cast<const void*>(fn), a, b, [&] {
+        double x = a, y = b;
+        int option = kCO2Option;
+        return fn(&x, &y, &option);
+    });
 }
 
 double CO2Volume(VPTCO2_fn fn, double pPa, double TK) {
-    if (!fn) return kNaN;
-    double p = pPa, T = TK;
-    int option = kCO2Option;
-    try {
-        return fn(&p, &T, &option);
-    } catch (...) {
-        return kNaN;
-    }
+    return CO2Call(fn, pPa, TK);
 }
 
 double CO2Caloric(HTVCO2_fn fn, double TK, double volume) {
-    if (!fn) return kNaN;
-    double T = TK, v = volume;
-    int option = kCO2Option;
-    try {
-        return fn(&T, &v, &option);
-    } catch (...) {
-        return kNaN;
-    }
+    return CO2Call(fn, TK, volume);
+}
+
+// Vapour enthalpy or entropy at (p, T): one call where the library has it, else the volume and
+// then the value at that volume.
+double CO2VapourCaloric(bool entropy, double pPa, double TK) {
+    if (const auto direct = entropy ? Lib().SPTCO2 : Lib().HPTCO2) return CO2Call(direct, pPa, TK);
+    const double v = CO2Volume(Lib().VPTCO2, pPa, TK);
+    if (!std::isfinite(v)) return kNaN;
+    return CO2Caloric(entropy ? Lib().STVCO2 : Lib().HTVCO2, TK, v);
 }
 
 std::string CleanName(std::string_view raw) {
@@ -378,8 +416,7 @@ double Trefrigerant::VapourEnthalpy(double p, double T) {
     double h = kNaN;
     if (isCO2) {
         lastError = false;
-        const double v = CO2Volume(Lib().VPTCO2, ToPascal(p), ToKelvin(T));
-        if (std::isfinite(v)) h = CO2Caloric(Lib().HTVCO2, ToKelvin(T), v);
+        h = CO2VapourCaloric(false, ToPascal(p), ToKelvin(T));
     } else if (!CallGeneral(Lib().ILK_h_V, name, ToPascal(p), ToKelvin(T), h)) {
         h = kNaN;
     }
@@ -402,8 +439,7 @@ double Trefrigerant::VapourEntropy(double p, double T) {
     double s = kNaN;
     if (isCO2) {
         lastError = false;
-        const double v = CO2Volume(Lib().VPTCO2, ToPascal(p), ToKelvin(T));
-        if (std::isfinite(v)) s = CO2Caloric(Lib().STVCO2, ToKelvin(T), v);
+        s = CO2VapourCaloric(true, ToPascal(p), ToKelvin(T));
     } else if (!CallGeneral(Lib().ILK_s_V, name, ToPascal(p), ToKelvin(T), s)) {
         s = kNaN;
     }
@@ -494,6 +530,22 @@ void Trefrigerant::MidTemperaturesToPressures(double subcooling, double condMidT
 
 // --- inversions -------------------------------------------------------------------------------
 
+bool Trefrigerant::LibraryVapourTemperature(bool entropy, double p, double value, double& T) {
+    if (!LibraryInversionsUsed()) return false;
+    double TK = kNaN;
+    if (isCO2) {
+        const auto fn = entropy ? Lib().TPSCO2 : Lib().TPHCO2;
+        if (!fn) return false;
+        TK = CO2Call(fn, ToPascal(p), value * kJoulePerKilojoule);
+    } else if (!CallGeneral(entropy ? Lib().ILK_t_ps_V : Lib().ILK_t_ph_V, name, ToPascal(p),
+                            value * kJoulePerKilojoule, TK)) {
+        return false;
+    }
+    if (!std::isfinite(TK)) return false;
+    T = ToCelsius(TK);
+    return true;
+}
+
 double Trefrigerant::IsentropicTemperatureImpl(double dischargePressure, double suctionPressure,
                                                double startTemp, double suctionTemp,
                                                double& entropy, bool& converged) {
@@ -501,6 +553,12 @@ double Trefrigerant::IsentropicTemperatureImpl(double dischargePressure, double 
     entropy = 0;
     const double target = VapourEntropy(suctionPressure, suctionTemp);
     if (lastError) return 0;
+    if (double T = 0; LibraryVapourTemperature(true, dischargePressure, target, T)) {
+        Record(false);
+        converged = true;
+        entropy = target;
+        return T;
+    }
 
     double T0 = startTemp;
     if (!(isCO2 && dischargePressure >= criticalPressure)) {
@@ -552,6 +610,10 @@ double Trefrigerant::IsentropicTemperature(double dischargePressure, double suct
 }
 
 double Trefrigerant::VapourTemperatureFromEnthalpy(double h, double startTemp, double p) {
+    if (double T = 0; LibraryVapourTemperature(false, p, h, T)) {
+        Record(false);
+        return T;
+    }
     double T0 = startTemp;
     if (!(isCO2 && p >= criticalPressure)) {
         T0 = DewTemperature(p);

@@ -22,6 +22,13 @@ inline std::string strDewPoint = "Dew Point";
 // is answered from them); for measuring a calculation from a cold start.
 void ForgetRecentPropertyCalls();
 
+// Whether the vapour inversions (temperature from pressure and enthalpy or entropy) ask the
+// property library's own inversion entry points where it offers them (the default), or always
+// iterate on the enthalpy and entropy calls with the secant method. Program-wide; for measuring
+// the two against each other.
+void UseLibraryInversions(bool on);
+bool LibraryInversionsUsed();
+
 class Trefrigerant {
   public:
     // error codes
@@ -98,7 +105,8 @@ class Trefrigerant {
     void PressuresToMidTemperatures(double subcooling, double condPressure, double evapPressure,
                                     double& condMidTemp, double& evapMidTemp);
 
-    // Inversions (secant iteration)
+    // Inversions: the library's own where it has them (see UseLibraryInversions), otherwise a
+    // secant iteration on the enthalpy or entropy calls
     double IsentropicTemperature(double dischargePressure, double suctionPressure, double startTemp,
                                  double suctionTemp, double& entropy);
     double IsentropicTemperature(double dischargePressure, double suctionPressure, double startTemp,
@@ -115,6 +123,9 @@ class Trefrigerant {
     void Record(bool failed);
     // Ends a request: on failure the result is 0.
     double Finish(bool failed, double value);
+    // The library's vapour temperature at pressure p (bar) with enthalpy (kJ/kg) or entropy
+    // (kJ/(kg K)) `value`; false when it has no such entry point or gives no answer.
+    bool LibraryVapourTemperature(bool entropy, double p, double value, double& T);
     double IsentropicTemperatureImpl(double dischargePressure, double suctionPressure,
                                      double startTemp, double suctionTemp, double& entropy,
                                      bool& converged);

@@ -28,6 +28,7 @@ class RefrigerantTest : public ::testing::Test {
     BuildLibraries libraries;
     Trefrigerant r134a{"R134a", 1, 'N', 1.1f};
     Trefrigerant co2{"R744", 10, 'N', 1.3f};
+    Trefrigerant r404a{"R404A", 6, 'D', 1.1f};
     Trefrigerant r407c{"R407C", 5, 'M', 1.1f};
 };
 
@@ -319,13 +320,64 @@ TEST_F(RefrigerantTest, TemperatureFromEnthalpyInvertsTheProperties) {
     EXPECT_EQ(r134a.errorCode, 0);
 }
 
+// Above CO2's critical pressure no saturation temperature can start the secant iteration: it
+// starts from the given temperature, and a start where the first call fails is returned as it
+// is, with the error set. The library's own inversion needs no start.
 TEST_F(RefrigerantTest, CO2AboveTheCriticalPressureStartsFromTheGivenTemperature) {
     const double h = co2.VapourEnthalpy(90, 80);
-    EXPECT_NEAR(co2.VapourTemperatureFromEnthalpy(h, 40, 90), 80.0, 1e-4);
-    EXPECT_FALSE(co2.lastError);
-    // A start value where the first call fails is returned as it is, with the error set.
-    EXPECT_EQ(co2.VapourTemperatureFromEnthalpy(h, 20, 90), 20.0);
-    EXPECT_TRUE(co2.lastError);
+    for (bool library : {false, true}) {
+        SCOPED_TRACE(library ? "library inversion" : "secant");
+        UseLibraryInversions(library);
+        co2.ClearErrors();
+        EXPECT_NEAR(co2.VapourTemperatureFromEnthalpy(h, 40, 90), 80.0, 1e-4);
+        EXPECT_FALSE(co2.lastError);
+        const double fromBelow = co2.VapourTemperatureFromEnthalpy(h, 20, 90);
+        if (library) {
+            EXPECT_NEAR(fromBelow, 80.0, 1e-9);
+            EXPECT_FALSE(co2.lastError);
+        } else {
+            EXPECT_EQ(fromBelow, 20.0);
+            EXPECT_TRUE(co2.lastError);
+        }
+    }
+    UseLibraryInversions(true);
+}
+
+// Both ways of inverting find the same states, the secant to its tolerance (1e-5 kJ/kg or
+// kJ/(kg K)), the library's to the last digits; each on a pure fluid, a blend on its dew line,
+// CO2 below and above its critical pressure.
+TEST_F(RefrigerantTest, TheLibraryInversionsAgreeWithTheSecantAndAreTighter) {
+    struct Case {
+        Trefrigerant* r;
+        double pd, ps, Tsuc, Tstart;
+    };
+    const Case cases[] = {
+        {&r134a, r134a.DewPressure(45), r134a.DewPressure(-10), 10, 45},
+        {&r404a, r404a.DewPressure(40), r404a.DewPressure(-35), -15, 40},
+        {&co2, co2.DewPressure(20), co2.DewPressure(-35), -20, 20},
+        {&co2, 95, co2.DewPressure(-10), 0, 35},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.r->name << " " << c.pd << " bar");
+        double T[2], Th[2], s = 0;
+        const double target = c.r->VapourEntropy(c.ps, c.Tsuc);
+        for (int library : {0, 1}) {
+            UseLibraryInversions(library == 1);
+            c.r->ClearErrors();
+            T[library] = c.r->IsentropicTemperature(c.pd, c.ps, c.Tstart, c.Tsuc, s);
+            EXPECT_FALSE(c.r->lastError);
+            const double h = c.r->VapourEnthalpy(c.pd, T[library]) + 25;
+            Th[library] = c.r->VapourTemperatureFromEnthalpy(h, T[library], c.pd);
+            EXPECT_FALSE(c.r->lastError);
+            const double sReached = c.r->VapourEntropy(c.pd, T[library]);
+            const double hReached = c.r->VapourEnthalpy(c.pd, Th[library]);
+            EXPECT_NEAR(sReached, target, library ? 1e-10 : 1e-5);
+            EXPECT_NEAR(hReached, h, library ? 1e-8 : 1e-5);
+        }
+        EXPECT_NEAR(T[0], T[1], 0.01);
+        EXPECT_NEAR(Th[0], Th[1], 0.01);
+    }
+    UseLibraryInversions(true);
 }
 
 TEST_F(RefrigerantTest, IsentropicTemperatureReachesTheSuctionEntropy) {

@@ -46,6 +46,15 @@ KELVRA_PROPERTY_EXPORT unsigned char ILK_h_L(const char *fluid, double T_K, doub
 KELVRA_PROPERTY_EXPORT unsigned char ILK_h_V(const char *fluid, double p_Pa, double T_K, double *h_Jkg);
 KELVRA_PROPERTY_EXPORT unsigned char ILK_s_V(const char *fluid, double p_Pa, double T_K, double *s_JkgK);
 KELVRA_PROPERTY_EXPORT unsigned char ILK_V_V(const char *fluid, double p_Pa, double T_K, double *v_m3kg);
+/* Inversions of ILK_h_V and ILK_s_V: the temperature of the vapour-side state at pressure p with
+ * enthalpy h (or entropy s). Below the critical pressure the state lies at or above the dew
+ * temperature, above it at or above the critical temperature; a value below that state's gives
+ * KELVRA_PROPERTY_NO_SUCH_PHASE, one above the equation's top temperature
+ * KELVRA_PROPERTY_OUT_OF_RANGE. Converged to about 1e-11 of the value, so that ILK_h_V (ILK_s_V)
+ * at the answer gives h (s) back to that precision. Optional: a caller that does not find them
+ * inverts ILK_h_V and ILK_s_V itself. */
+KELVRA_PROPERTY_EXPORT unsigned char ILK_t_ph_V(const char *fluid, double p_Pa, double h_Jkg, double *T_K);
+KELVRA_PROPERTY_EXPORT unsigned char ILK_t_ps_V(const char *fluid, double p_Pa, double s_JkgK, double *T_K);
 
 KELVRA_PROPERTY_EXPORT void KRITCO2(double *p_crit_Pa, double *third, double *T_crit_K, double *scratch);
 KELVRA_PROPERTY_EXPORT void PTVCO2(double *T_K, double *v, int *option, double *p_Pa);
@@ -54,6 +63,15 @@ KELVRA_PROPERTY_EXPORT double VPTCO2(double *p_Pa, double *T_K, int *option);
 KELVRA_PROPERTY_EXPORT double VLPTCO2(double *p_Pa, double *T_K, int *option);
 KELVRA_PROPERTY_EXPORT double HTVCO2(double *T_K, double *v, int *option);
 KELVRA_PROPERTY_EXPORT double STVCO2(double *T_K, double *v, int *option);
+/* Enthalpy and entropy of the vapour-side (above the critical temperature, the one) state at
+ * (p, T): HTVCO2 and STVCO2 at the volume VPTCO2 gives, in one call. Optional. */
+KELVRA_PROPERTY_EXPORT double HPTCO2(double *p_Pa, double *T_K, int *option);
+KELVRA_PROPERTY_EXPORT double SPTCO2(double *p_Pa, double *T_K, int *option);
+/* Inversions as ILK_t_ph_V and ILK_t_ps_V, for R744: the temperature at pressure p with enthalpy
+ * h (entropy s) on the vapour side, or above the critical pressure at or above the critical
+ * temperature; NaN when there is none. Optional, as their general counterparts. */
+KELVRA_PROPERTY_EXPORT double TPHCO2(double *p_Pa, double *h_Jkg, int *option);
+KELVRA_PROPERTY_EXPORT double TPSCO2(double *p_Pa, double *s_JkgK, int *option);
 
 /* function-pointer types, for loaders */
 typedef unsigned char (*ILK_Set_Fluids_fn)(const char *);
@@ -65,6 +83,7 @@ typedef void (*PTVCO2_fn)(double *, double *, int *, double *);
 typedef void (*TPVCO2_fn)(double *, double *, int *, double *);
 typedef double (*VPTCO2_fn)(double *, double *, int *);
 typedef double (*HTVCO2_fn)(double *, double *, int *);
+typedef double (*TPHCO2_fn)(double *, double *, int *);
 
 #ifdef __cplusplus
 }

@@ -7,6 +7,7 @@
 
 #include "kelvra_property_api.h"
 #include "registry.hpp"
+#include "state_cache.hpp"
 
 using namespace kelvra::fluids;
 
@@ -114,7 +115,7 @@ static double volume(double* p, double* T, int* option, Phase phase) {
         const Fluid* f = co2();
         if (!f || !args_ok(p, T, option)) return kNaN;
         Props s;
-        if (f->state(*p, *T, phase, s) != Status::ok) return kNaN;
+        if (cached_state(*f, *p, *T, phase, s) != Status::ok) return kNaN;
         return finite_or_nan(s.v);
     } catch (...) {
         return kNaN;
@@ -145,5 +146,42 @@ static double caloric(double* T, double* v, int* option, bool enthalpy) {
 double HTVCO2(double* T, double* v, int* option) { return caloric(T, v, option, true); }
 
 double STVCO2(double* T, double* v, int* option) { return caloric(T, v, option, false); }
+
+// Enthalpy or entropy of the vapour-side (or supercritical) state at (p, T), as HTVCO2 and
+// STVCO2 at the volume VPTCO2 gives.
+static double caloric_pT(double* p, double* T, int* option, bool enthalpy) {
+    try {
+        const Fluid* f = co2();
+        if (!f || !args_ok(p, T, option)) return kNaN;
+        Props s;
+        if (cached_state(*f, *p, *T, Phase::vapour, s) != Status::ok) return kNaN;
+        return finite_or_nan(enthalpy ? s.h : s.s);
+    } catch (...) {
+        return kNaN;
+    }
+}
+
+double HPTCO2(double* p, double* T, int* option) { return caloric_pT(p, T, option, true); }
+
+double SPTCO2(double* p, double* T, int* option) { return caloric_pT(p, T, option, false); }
+
+// Temperature of the vapour-side (or supercritical) state at pressure p with enthalpy h or
+// entropy s (see the header).
+static double temperature_from(double* p, double* value, int* option, bool entropy) {
+    try {
+        const Fluid* f = co2();
+        if (!f || !args_ok(p, value, option)) return kNaN;
+        double T = kNaN;
+        const Status st = entropy ? f->vapour_temperature_ps(*p, *value, T)
+                                  : f->vapour_temperature_ph(*p, *value, T);
+        return st == Status::ok ? finite_or_nan(T) : kNaN;
+    } catch (...) {
+        return kNaN;
+    }
+}
+
+double TPHCO2(double* p, double* h, int* option) { return temperature_from(p, h, option, false); }
+
+double TPSCO2(double* p, double* s, int* option) { return temperature_from(p, s, option, true); }
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 
 #include "kelvra_property_api.h"
 #include "registry.hpp"
+#include "state_cache.hpp"
 
 using namespace kelvra::fluids;
 
@@ -103,7 +104,7 @@ unsigned char ILK_h_L(const char* fluid, double T, double* h) {
 unsigned char ILK_h_V(const char* fluid, double p, double T, double* h) {
     return guarded(fluid, h, [p, T](const Fluid& f, double& v) {
         Props s;
-        Status st = f.state(p, T, Phase::vapour, s);
+        Status st = cached_state(f, p, T, Phase::vapour, s);
         v = s.h;
         return st;
     });
@@ -112,7 +113,7 @@ unsigned char ILK_h_V(const char* fluid, double p, double T, double* h) {
 unsigned char ILK_s_V(const char* fluid, double p, double T, double* s_out) {
     return guarded(fluid, s_out, [p, T](const Fluid& f, double& v) {
         Props s;
-        Status st = f.state(p, T, Phase::vapour, s);
+        Status st = cached_state(f, p, T, Phase::vapour, s);
         v = s.s;
         return st;
     });
@@ -121,9 +122,22 @@ unsigned char ILK_s_V(const char* fluid, double p, double T, double* s_out) {
 unsigned char ILK_V_V(const char* fluid, double p, double T, double* vol) {
     return guarded(fluid, vol, [p, T](const Fluid& f, double& v) {
         Props s;
-        Status st = f.state(p, T, Phase::vapour, s);
+        Status st = cached_state(f, p, T, Phase::vapour, s);
         v = s.v;
         return st;
+    });
+}
+
+// Vapour-side temperature at pressure p with enthalpy h or entropy s (see the header).
+unsigned char ILK_t_ph_V(const char* fluid, double p, double h, double* T) {
+    return guarded(fluid, T, [p, h](const Fluid& f, double& v) {
+        return f.vapour_temperature_ph(p, h, v);
+    });
+}
+
+unsigned char ILK_t_ps_V(const char* fluid, double p, double s_value, double* T) {
+    return guarded(fluid, T, [p, s_value](const Fluid& f, double& v) {
+        return f.vapour_temperature_ps(p, s_value, v);
     });
 }
 

@@ -1,4 +1,5 @@
 #include "fluid.hpp"
+#include "fluid_tables.hpp"
 
 #include <algorithm>
 #include <array>
@@ -28,22 +29,6 @@ constexpr int kTableNodes = 320;
 constexpr double kPhaseTolerance = 1e-7;
 
 bool finite(double x) { return std::isfinite(x); }
-
-// Four-point Lagrange interpolation on a uniform grid at s (in node units), nodes j..j+3.
-double lagrange4(const double* y, double s, int j) {
-    const double x = s - j;  // position relative to node j, in [0, 3]
-    const double x1 = x - 1, x2 = x - 2, x3 = x - 3;
-    return -y[0] * x1 * x2 * x3 / 6 + y[1] * x * x2 * x3 / 2 - y[2] * x * x1 * x3 / 2 +
-           y[3] * x * x1 * x2 / 6;
-}
-
-double lagrange4_deriv(const double* y, double s, int j) {
-    const double x = s - j;
-    const double x1 = x - 1, x2 = x - 2, x3 = x - 3;
-    return -y[0] * (x2 * x3 + x1 * x3 + x1 * x2) / 6 + y[1] * (x2 * x3 + x * x3 + x * x2) / 2 -
-           y[2] * (x1 * x3 + x * x3 + x * x1) / 2 + y[3] * (x1 * x2 + x * x2 + x * x1) / 6;
-}
-
 
 // Safeguarded Newton iteration for p(rho) = p at the prepared temperature. The solution is
 // looked for on one side of the two-phase region: `liquid_side` moves out of an unstable
@@ -111,31 +96,6 @@ double ancillary_dlog_dT(const Ancillary& a, double T) {
     if (a.using_tau_r) return -a.T_r / (T * T) * s - ds / T;
     return -ds / a.T_r;
 }
-
-struct Fluid::Table {
-    int n = 0;
-    int k0 = 0;          // first usable node (0 is the critical point)
-    double u_max = 0, du = 0;
-    std::vector<double> lnp_dew, lnp_bub, rhoL, rhoV, hL;  // rho in mol/m3, h in J/kg
-
-    // Stencil start and position in node units for u; false when u lies outside the table.
-    bool locate(double u, double& s, int& j) const {
-        s = u / du;
-        if (s < k0 - 1e-9 || s > n - 1 + 1e-9) return false;
-        int i = static_cast<int>(std::floor(s));
-        j = std::clamp(i - 1, k0, n - 4);
-        return true;
-    }
-    double at(const std::vector<double>& y, double s, int j) const { return lagrange4(&y[j], s, j); }
-};
-
-// Starting densities above the critical temperature (see supercritical_grid).
-struct Fluid::SupercriticalGrid {
-    static constexpr int nT = 40, np = 40;
-    double T0 = 0, dT = 0, lp0 = 0, dlp = 0;
-    std::vector<double> ln_rho;  // molar density; NaN where no state was found
-    double at(int i, int j) const { return ln_rho[static_cast<std::size_t>(i * np + j)]; }
-};
 
 Fluid::~Fluid() = default;
 
@@ -257,8 +217,12 @@ Props Fluid::props(double T, double rho) const {
 
 Props Fluid::props_molar(double T, double rho_molar, const HelmholtzModel::TauCache& c) const {
     const double delta = rho_molar / data_.rho_reducing;
-    const ResidualDerivs r = model_.residual(delta, c);
-    const IdealDerivs i = model_.ideal(c.tau);
+    return props_from(T, rho_molar, model_.residual(delta, c), model_.ideal(c.tau));
+}
+
+Props Fluid::props_from(double T, double rho_molar, const ResidualDerivs& r,
+                        const IdealDerivs& i) const {
+    const double delta = rho_molar / data_.rho_reducing;
     const double M = data_.molar_mass;
     const double RM = R_ / M;
     Props p;
@@ -542,7 +506,7 @@ Status Fluid::bubble_pressure(double T, double& p) const {
     return Status::ok;
 }
 
-Status Fluid::temperature_from_table(double p, bool dew, double& T) const {
+Status Fluid::temperature_from_table(double p, bool dew, double& T, bool rough) const {
     const Table& t = table();
     if (t.k0 >= t.n) return Status::not_converged;
     const std::vector<double>& y = dew ? t.lnp_dew : t.lnp_bub;
@@ -557,7 +521,7 @@ Status Fluid::temperature_from_table(double p, bool dew, double& T) const {
     const int j = std::clamp(lo - 1, t.k0, t.n - 4);
     double a = lo, b = lo + 1;
     double s = a + (y[lo] - L) / (y[lo] - y[lo + 1]);
-    for (int it = 0; it < 50; ++it) {
+    for (int it = 0; it < 50 && !rough; ++it) {
         const double f = lagrange4(&y[j], s, j) - L;
         if (f > 0) a = s; else b = s;
         const double fp = lagrange4_deriv(&y[j], s, j);
@@ -574,6 +538,43 @@ Status Fluid::temperature_from_table(double p, bool dew, double& T) const {
     return Status::ok;
 }
 
+namespace {
+
+// Newton steps on ln p(T) = ln p of an exponential-form ancillary from a start already close (the
+// tabulated line's), each in one pass over its terms, until a step is below 1e-7 K.
+bool ancillary_newton(const Ancillary& a, double p, double T0, double& T) {
+    if (a.form != Ancillary::Form::exp_sum) return false;
+    const double target = std::log(p) - std::log(a.reducing_value);
+    T = T0;
+    for (int it = 0; it < 4; ++it) {
+        const double theta = 1.0 - T / a.T_r;
+        if (!(theta > 0)) return false;
+        const double lt = std::log(theta);
+        double sum = 0, dsum = 0;  // sum and d(sum)/dtheta
+        for (std::size_t i = 0; i < a.n.size(); ++i) {
+            const double v = a.n[i] * std::exp(a.t[i] * lt);
+            sum += v;
+            dsum += a.t[i] * v / theta;
+        }
+        double lnv, slope;  // ln(p / reducing value) and d ln p / dT at T
+        if (a.using_tau_r) {
+            lnv = a.T_r / T * sum;
+            slope = -a.T_r / (T * T) * sum - dsum / T;
+        } else {
+            lnv = sum;
+            slope = -dsum / a.T_r;
+        }
+        if (!(slope > 0)) return false;
+        const double step = (lnv - target) / slope;
+        if (!std::isfinite(step) || std::fabs(step) > 1) return false;
+        T -= step;
+        if (std::fabs(step) < 1e-7) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 Status Fluid::dew_temperature(double p, double& T) const {
     if (!finite(p) || p <= 0) return Status::invalid_argument;
     if (p > p_crit_ || p < p_min_dew_ * (1 - 1e-12)) return Status::out_of_range;
@@ -582,9 +583,14 @@ Status Fluid::dew_temperature(double p, double& T) const {
         return Status::ok;
     }
     double T0 = 0;
-    Status s = temperature_from_table(p, true, T0);
-    if (data_.pseudo_pure)
+    Status s = temperature_from_table(p, true, T0, data_.pseudo_pure);
+    if (data_.pseudo_pure) {
+        if (s == Status::ok && ancillary_newton(data_.p_vapour, p, T0, T)) {
+            T = std::clamp(T, T_min_sat_, T_crit_);
+            return Status::ok;
+        }
         return blend_temperature(data_.p_vapour, p, s == Status::ok ? T0 : 0.5 * (T_min_sat_ + T_crit_), T);
+    }
     if (s == Status::ok) {
         T = std::clamp(T0, T_min_sat_, T_crit_);
         return Status::ok;
@@ -601,7 +607,11 @@ Status Fluid::bubble_temperature(double p, double& T) const {
         return Status::ok;
     }
     double T0 = 0;
-    Status s = temperature_from_table(p, false, T0);
+    Status s = temperature_from_table(p, false, T0, true);
+    if (s == Status::ok && ancillary_newton(data_.p_liquid, p, T0, T)) {
+        T = std::clamp(T, T_min_sat_, T_crit_);
+        return Status::ok;
+    }
     return blend_temperature(data_.p_liquid, p, s == Status::ok ? T0 : 0.5 * (T_min_sat_ + T_crit_), T);
 }
 
@@ -720,6 +730,7 @@ const Fluid::SupercriticalGrid& Fluid::supercritical_grid() const {
         g->dlp = (std::log(data_.p_max) - g->lp0) / (np - 1);
         g->ln_rho.assign(static_cast<std::size_t>(nT * np),
                          std::numeric_limits<double>::quiet_NaN());
+        g->h = g->s = g->ln_rho;
         const double inf = std::numeric_limits<double>::infinity();
         for (int i = 0; i < nT && g->dT > 0; ++i) {
             const double T = g->T0 + i * g->dT;
@@ -735,7 +746,11 @@ const Fluid::SupercriticalGrid& Fluid::supercritical_grid() const {
                 if (previous > 0) r = std::max(r, previous);  // density rises with pressure
                 double rho;
                 if (density_newton(model_, c, RT, data_.rho_reducing, p, r, 0, inf, false, rho)) {
-                    g->ln_rho[static_cast<std::size_t>(i * np + j)] = std::log(rho);
+                    const std::size_t k = g->index(i, j);
+                    g->ln_rho[k] = std::log(rho);
+                    const Props at = props_molar(T, rho, c);
+                    g->h[k] = at.h;
+                    g->s[k] = at.s;
                     previous = rho;
                 }
             }

@@ -72,6 +72,16 @@ public:
     // both name the one fluid state.
     Status state(double p, double T, Phase phase, Props& out) const;
 
+    // Vapour-side temperature at pressure p with the given enthalpy h [J/kg] or entropy s
+    // [J/(kg K)]: the T at which `state(p, T, Phase::vapour)` has that value. Below the critical
+    // pressure T lies at or above the dew temperature, above it at or above the critical
+    // temperature; a value below that limit's gives no_such_phase, one above the equation's top
+    // temperature out_of_range. Newton's method on density and temperature together with the
+    // equation's own derivatives, from tabulated starts; a bracketed search along the isobar when
+    // it does not settle. The answer depends on (p, value) only.
+    Status vapour_temperature_ph(double p, double h, double& T) const;
+    Status vapour_temperature_ps(double p, double s, double& T) const;
+
     // --- exact solvers (no tables), used to build and check the fast ones ---
     Status saturation_exact(double T, Saturation& out) const;
     Status dew_temperature_exact(double p, double& T) const;
@@ -99,10 +109,16 @@ private:
                          double& rho_molar) const;
     Status pure_saturation(double T, double rhoL0, double rhoV0, double& pL, double& rhoL,
                            double& rhoV) const;
-    Status temperature_from_table(double p, bool dew, double& T) const;
+    // rough: the line between the two bracketing nodes only (a start for the blends' ancillaries)
+    Status temperature_from_table(double p, bool dew, double& T, bool rough = false) const;
     Status blend_temperature(const Ancillary& anc, double p, double T0, double& T) const;
     Status critical_point_of_eos();
     Props props_molar(double T, double rho_molar, const HelmholtzModel::TauCache& c) const;
+    Props props_from(double T, double rho_molar, const ResidualDerivs& r, const IdealDerivs& i) const;
+    Status vapour_temperature_from(double p, double target, bool entropy, double& T) const;
+    bool supercritical_isobar_start(double p, double target, bool entropy, double& T,
+                                    double& rho_molar) const;
+    Status isobar_search(double p, double target, bool entropy, double T_lo, double& T) const;
     double pressure_molar(double T, double rho_molar, const HelmholtzModel::TauCache& c) const;
 
     FluidData data_;
