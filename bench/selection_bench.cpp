@@ -8,7 +8,10 @@
 //
 // BM_EvaluateCandidates resolves the point once and evaluates the 50 candidates;
 // BM_RecomputeChain runs the driver's whole chain for a new point (resolve, evaluate, list
-// snapshots and sort, automatic choice).
+// snapshots and sort, automatic choice). Each run's evaporating temperature is one not typed
+// recently (4096 values in turn, about -10 and -8.5 degC), as a new keystroke's is, so that the
+// recent property calls answer only what does not depend on it. The second argument: 0 finds
+// the discharge states with the secant iteration, 1 with the property libraries' inversions.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -148,6 +151,18 @@ OperatingConditions Point(double evap) {
     return c;
 }
 
+// The next evaporating temperature: -10 and -8.5 degC in turn, each a little off the last time's.
+double NextEvaporating(int& k) {
+    k = (k + 1) % 4096;
+    return (k % 2 ? -8.5 : -10) + 1e-5 * (k / 2);
+}
+
+// The inversion chosen by the second argument, for one benchmark run.
+struct InversionChoice {
+    explicit InversionChoice(const benchmark::State& state) { UseLibraryInversions(state.range(1) != 0); }
+    ~InversionChoice() { UseLibraryInversions(true); }
+};
+
 bool Ready(benchmark::State& state, const Bench& bench) {
     if (!bench.loaded.general || !bench.store->Valid()) {
         state.SkipWithError("property libraries or benchmark database not usable");
@@ -169,11 +184,11 @@ void BM_EvaluateCandidates(benchmark::State& state) {
     std::vector<TCModel*> candidates = selectCandidates(*bench.store, filter);
     for (TCModel* model : candidates) model->SetLoad(100);
     int valid = 0;
-    double evap = -10;
+    int k = 0;
+    const InversionChoice inversion(state);
     for (auto _ : state) {
         // A new point each time, as typed: nothing carries over from the last one.
-        evap = evap < -9 ? -8.5 : -10;
-        OperatingConditions point = Point(evap);
+        OperatingConditions point = Point(NextEvaporating(k));
         evaluateAtPoint(candidates, point, refrigerant, ActivityMode::Compressors);
         benchmark::DoNotOptimize(candidates.front()->Result(quantity::CoolingCapacity));
     }
@@ -184,7 +199,7 @@ void BM_EvaluateCandidates(benchmark::State& state) {
         static_cast<double>(candidates.size()),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_EvaluateCandidates)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluateCandidates)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_RecomputeChain(benchmark::State& state) {
     Bench& bench = Shared();
@@ -198,11 +213,11 @@ void BM_RecomputeChain(benchmark::State& state) {
     setup.families[FamilyPage::Compressors].Add(2);
     driver.setUp(setup);
     driver.layoutForMode();
-    double evap = -10;
+    int k = 0;
+    const InversionChoice inversion(state);
     for (auto _ : state) {
-        evap = evap < -9 ? -8.5 : -10;
         OperatingConditions point = driver.conditions();
-        point.evapTemp = evap;
+        point.evapTemp = NextEvaporating(k);
         driver.applyConditions(point);
         benchmark::DoNotOptimize(driver.selectedModel());
     }
@@ -210,7 +225,7 @@ void BM_RecomputeChain(benchmark::State& state) {
                    " candidates, chosen " +
                    (driver.selectedModel() ? driver.selectedModel()->name : std::string("none")));
 }
-BENCHMARK(BM_RecomputeChain)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeChain)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The same chain as the conditions panel runs it for a keystroke: the evaporating temperature
 // typed in degF, converted once by the panel's form, then applied (no painting).
@@ -229,9 +244,11 @@ void BM_TypedEvaporatingTemperature(benchmark::State& state) {
     driver.layoutForMode();
     const ConditionsForm form({ActivityMode::Compressors, UnitSystem::Imperial,
                                driver.refrigerant(), false});
-    double typed = 14;
+    int k = 0;
     for (auto _ : state) {
-        typed = typed > 14.5 ? 14 : 16.7;  // -10 and -8.5 degC
+        // about -10 and -8.5 degC, each a little off the last time's
+        const double typed = 14 + 2.7 * ((k + 1) % 2) + 1e-5 * (k / 2);
+        k = (k + 1) % 4096;
         OperatingConditions point = driver.conditions();
         form.enter(ConditionRow::Evaporating, typed, point);
         driver.applyConditions(point);

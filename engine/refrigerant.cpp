@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <vector>
 
 #include "property_library.hpp"
 
@@ -58,12 +60,12 @@ class CallMemo {
         bool ok = false;
         double value = 0;
     };
-    const Answer* Find(const void* fn, const std::string& fluid, double a, double b) const {
+    const Answer* Find(const void* fn, std::uint32_t fluid, double a, double b) const {
         const Entry& e = entries_[Slot(fn, a, b)];
         if (e.fn != fn || Bits(e.a) != Bits(a) || Bits(e.b) != Bits(b) || e.fluid != fluid) return nullptr;
         return &e.answer;
     }
-    void Keep(const void* fn, const std::string& fluid, double a, double b, Answer answer) {
+    void Keep(const void* fn, std::uint32_t fluid, double a, double b, Answer answer) {
         Entry& e = entries_[Slot(fn, a, b)];
         e.fn = fn;
         e.fluid = fluid;
@@ -76,7 +78,7 @@ class CallMemo {
     static constexpr std::size_t kSlots = 512;
     struct Entry {
         const void* fn = nullptr;
-        std::string fluid;
+        std::uint32_t fluid = 0;  // FluidKey of the name
         double a = 0, b = 0;
         Answer answer;
     };
@@ -105,6 +107,18 @@ class CallMemo {
     void Clear() { entries_ = {}; }
 };
 
+// A number for each fluid name, the same for every refrigerant object of that name, so that the
+// recent calls compare names by number.
+std::uint32_t FluidKey(const std::string& name) {
+    static std::mutex mutex;
+    static std::vector<std::string> names;
+    std::lock_guard lock(mutex);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<std::uint32_t>(i + 1);
+    names.push_back(name);
+    return static_cast<std::uint32_t>(names.size());
+}
+
 CallMemo& Memo() {
     thread_local CallMemo memo;
     return memo;
@@ -132,30 +146,32 @@ namespace {
 
 // General library: a saturation call with one argument. False when the entry point is unset,
 // the call reports an error or the answer is not a number.
-bool CallGeneral(ILK_sat_fn fn, const std::string& fluid, double arg, double& out) {
+bool CallGeneral(ILK_sat_fn fn, const std::string& fluid, std::uint32_t fluidKey, double arg,
+                 double& out) {
     if (!fn) return false;
     const void* key = reinterpret_cast<const void*>(fn);
-    if (const CallMemo::Answer* known = Memo().Find(key, fluid, arg, 0.0)) {
+    if (const CallMemo::Answer* known = Memo().Find(key, fluidKey, arg, 0.0)) {
         if (known->ok) out = known->value;
         return known->ok;
     }
     double value = kNaN;
     const bool ok = fn(fluid.c_str(), arg, &value) == 0 && std::isfinite(value);
-    Memo().Keep(key, fluid, arg, 0.0, {ok, value});
+    Memo().Keep(key, fluidKey, arg, 0.0, {ok, value});
     if (ok) out = value;
     return ok;
 }
 
-bool CallGeneral(ILK_state_fn fn, const std::string& fluid, double p, double T, double& out) {
+bool CallGeneral(ILK_state_fn fn, const std::string& fluid, std::uint32_t fluidKey, double p,
+                 double T, double& out) {
     if (!fn) return false;
     const void* key = reinterpret_cast<const void*>(fn);
-    if (const CallMemo::Answer* known = Memo().Find(key, fluid, p, T)) {
+    if (const CallMemo::Answer* known = Memo().Find(key, fluidKey, p, T)) {
         if (known->ok) out = known->value;
         return known->ok;
     }
     double value = kNaN;
     const bool ok = fn(fluid.c_str(), p, T, &value) == 0 && std::isfinite(value);
-    Memo().Keep(key, fluid, p, T, {ok, value});
+    Memo().Keep(key, fluidKey, p, T, {ok, value});
     if (ok) out = value;
     return ok;
 }
@@ -164,7 +180,7 @@ bool CallGeneral(ILK_state_fn fn, const std::string& fluid, double p, double T, 
 // exact repeat is answered from the recent calls, as the general library's are.
 template <class Compute>
 double RememberedCO2(const void* fn, double a, double b, Compute compute) {
-    static const std::string kFluid = "R744";
+    static const std::uint32_t kFluid = FluidKey("R744");
     if (!fn) return kNaN;
     if (const CallMemo::Answer* known = Memo().Find(fn, kFluid, a, b))
         return known->ok ? known->value : kNaN;
@@ -291,7 +307,8 @@ SecantResult Secant(double x0, double x1, Residual residual) {
 
 Trefrigerant::Trefrigerant(std::string_view rawName, std::int16_t number, char basisLetter,
                            float compressionExponent)
-    : name(CleanName(rawName)), id(number), basis(basisLetter), exponent(compressionExponent) {
+    : name(CleanName(rawName)), id(number), basis(basisLetter), exponent(compressionExponent),
+      nameKey_(FluidKey(name)) {
     isCO2 = id == CO2Id;
     id23 = id == 23;
     Initialise();
@@ -354,14 +371,14 @@ double Trefrigerant::DewPressure(double T) {
         return Finish(false, ToBar(CO2SaturationPressure(ToKelvin(T))));
     }
     double p = 0;
-    const bool ok = CallGeneral(Lib().ILK_p_D, name, ToKelvin(T), p);
+    const bool ok = CallGeneral(Lib().ILK_p_D, name, nameKey_, ToKelvin(T), p);
     return Finish(!ok, ToBar(p));
 }
 
 double Trefrigerant::BubblePressure(double T) {
     if (isCO2) return DewPressure(T);
     double p = 0;
-    const bool ok = CallGeneral(Lib().ILK_p_B, name, ToKelvin(T), p);
+    const bool ok = CallGeneral(Lib().ILK_p_B, name, nameKey_, ToKelvin(T), p);
     return Finish(!ok, ToBar(p));
 }
 
@@ -373,14 +390,14 @@ double Trefrigerant::DewTemperature(double p) {
         return Finish(false, ToCelsius(CO2SaturationTemperature(ToPascal(p))));
     }
     double T = 0;
-    const bool ok = CallGeneral(Lib().ILK_t_D, name, ToPascal(p), T);
+    const bool ok = CallGeneral(Lib().ILK_t_D, name, nameKey_, ToPascal(p), T);
     return Finish(!ok, ToCelsius(T));
 }
 
 double Trefrigerant::BubbleTemperature(double p) {
     if (isCO2) return DewTemperature(p);
     double T = 0;
-    const bool ok = CallGeneral(Lib().ILK_t_B, name, ToPascal(p), T);
+    const bool ok = CallGeneral(Lib().ILK_t_B, name, nameKey_, ToPascal(p), T);
     return Finish(!ok, ToCelsius(T));
 }
 
@@ -389,7 +406,7 @@ double Trefrigerant::BubbleTemperature(double p) {
 double Trefrigerant::LiquidEnthalpy(double p, double T) {
     if (!isCO2) {
         double h = 0;
-        const bool ok = CallGeneral(Lib().ILK_h_L, name, ToKelvin(T), h);
+        const bool ok = CallGeneral(Lib().ILK_h_L, name, nameKey_, ToKelvin(T), h);
         return Finish(!ok, h / kJoulePerKilojoule);
     }
     lastError = false;
@@ -417,7 +434,7 @@ double Trefrigerant::VapourEnthalpy(double p, double T) {
     if (isCO2) {
         lastError = false;
         h = CO2VapourCaloric(false, ToPascal(p), ToKelvin(T));
-    } else if (!CallGeneral(Lib().ILK_h_V, name, ToPascal(p), ToKelvin(T), h)) {
+    } else if (!CallGeneral(Lib().ILK_h_V, name, nameKey_, ToPascal(p), ToKelvin(T), h)) {
         h = kNaN;
     }
     if (!std::isfinite(h)) errorCode = ErrorVapourProperty;
@@ -429,7 +446,7 @@ double Trefrigerant::VapourVolume(double p, double T) {
     if (isCO2) {
         lastError = false;
         v = CO2Volume(Lib().VPTCO2, ToPascal(p), ToKelvin(T));
-    } else if (!CallGeneral(Lib().ILK_V_V, name, ToPascal(p), ToKelvin(T), v)) {
+    } else if (!CallGeneral(Lib().ILK_V_V, name, nameKey_, ToPascal(p), ToKelvin(T), v)) {
         v = kNaN;
     }
     return Finish(false, v);
@@ -440,7 +457,7 @@ double Trefrigerant::VapourEntropy(double p, double T) {
     if (isCO2) {
         lastError = false;
         s = CO2VapourCaloric(true, ToPascal(p), ToKelvin(T));
-    } else if (!CallGeneral(Lib().ILK_s_V, name, ToPascal(p), ToKelvin(T), s)) {
+    } else if (!CallGeneral(Lib().ILK_s_V, name, nameKey_, ToPascal(p), ToKelvin(T), s)) {
         s = kNaN;
     }
     if (!std::isfinite(s)) errorCode = ErrorVapourProperty;
@@ -537,7 +554,7 @@ bool Trefrigerant::LibraryVapourTemperature(bool entropy, double p, double value
         const auto fn = entropy ? Lib().TPSCO2 : Lib().TPHCO2;
         if (!fn) return false;
         TK = CO2Call(fn, ToPascal(p), value * kJoulePerKilojoule);
-    } else if (!CallGeneral(entropy ? Lib().ILK_t_ps_V : Lib().ILK_t_ph_V, name, ToPascal(p),
+    } else if (!CallGeneral(entropy ? Lib().ILK_t_ps_V : Lib().ILK_t_ph_V, name, nameKey_, ToPascal(p),
                             value * kJoulePerKilojoule, TK)) {
         return false;
     }

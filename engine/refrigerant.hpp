@@ -54,7 +54,7 @@ class Trefrigerant {
     Trefrigerant(std::string_view name, std::int16_t id, char basis, float exponent);
 
     // Fields
-    std::string name;
+    std::string name;  // fixed at creation: the recent property calls know the fluid by it
     std::int16_t id = 0;
     char basis = 'N';  // 'N' single component or azeotrope, 'D' dew point, 'M' mid point
     float exponent = 0;
@@ -119,6 +119,8 @@ class Trefrigerant {
                            double startTemp, double suctionTemp);
 
   private:
+    std::uint32_t nameKey_ = 0;  // the name's number among the recent property calls
+
     // Sets the last error and ORs it into the sticky error.
     void Record(bool failed);
     // Ends a request: on failure the result is 0.

@@ -521,7 +521,7 @@ Status Fluid::temperature_from_table(double p, bool dew, double& T, bool rough) 
     const int j = std::clamp(lo - 1, t.k0, t.n - 4);
     double a = lo, b = lo + 1;
     double s = a + (y[lo] - L) / (y[lo] - y[lo + 1]);
-    for (int it = 0; it < 50 && !rough; ++it) {
+    for (int it = 0; it < (rough ? 1 : 50); ++it) {
         const double f = lagrange4(&y[j], s, j) - L;
         if (f > 0) a = s; else b = s;
         const double fp = lagrange4_deriv(&y[j], s, j);
@@ -541,7 +541,8 @@ Status Fluid::temperature_from_table(double p, bool dew, double& T, bool rough) 
 namespace {
 
 // Newton steps on ln p(T) = ln p of an exponential-form ancillary from a start already close (the
-// tabulated line's), each in one pass over its terms, until a step is below 1e-7 K.
+// tabulated line's), each in one pass over its terms. Newton squares the error: after a step
+// below 1e-4 K what is left is below 1e-10 K (ln p bends by about 2/T per kelvin).
 bool ancillary_newton(const Ancillary& a, double p, double T0, double& T) {
     if (a.form != Ancillary::Form::exp_sum) return false;
     const double target = std::log(p) - std::log(a.reducing_value);
@@ -568,7 +569,7 @@ bool ancillary_newton(const Ancillary& a, double p, double T0, double& T) {
         const double step = (lnv - target) / slope;
         if (!std::isfinite(step) || std::fabs(step) > 1) return false;
         T -= step;
-        if (std::fabs(step) < 1e-7) return true;
+        if (std::fabs(step) < 1e-4) return true;
     }
     return false;
 }

@@ -109,7 +109,8 @@ private:
                          double& rho_molar) const;
     Status pure_saturation(double T, double rhoL0, double rhoV0, double& pL, double& rhoL,
                            double& rhoV) const;
-    // rough: the line between the two bracketing nodes only (a start for the blends' ancillaries)
+    // rough: one Newton step on the interpolating cubic from the line between the bracketing
+    // nodes (a start for the blends' ancillaries)
     Status temperature_from_table(double p, bool dew, double& T, bool rough = false) const;
     Status blend_temperature(const Ancillary& anc, double p, double T0, double& T) const;
     Status critical_point_of_eos();
