@@ -165,8 +165,10 @@ void InjectionFlow(StepState& s) {
     s.injectionFlow = Quotient(duty, hVapour - hIn, "injection enthalpy difference");
 
     // Compressing the injected vapour.
-    const double Tvi = ref.IsentropicTemperature(s.pd, at.p, s.Tliq, Tv);
-    const double dhInjection = s.Hv(s.pd, Tvi) - hVapour;
+    double sVi = 0;
+    const double Tvi = ref.IsentropicTemperature(s.pd, at.p, s.Tliq, Tv, sVi);
+    const double dhInjection =
+        (ref.lastError ? s.Hv(s.pd, Tvi) : ref.IsentropicEnthalpy(s.pd, sVi, Tvi)) - hVapour;
     const double charged = polynomialInjection
                                ? (s.injectionFlow - ratedInjection) * kInjectionCharge
                                : s.f.injectionPowerFactor * s.injectionFlow;

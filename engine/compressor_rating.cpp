@@ -490,12 +490,13 @@ ModelStatus TComp::EvaluateStepUnguarded(const OperatingConditions& c, TcrateObj
     // it) and gives the isentropic efficiency; a failure to find it then fails nothing else.
     const bool stickyBefore = ref.stickyError;
     const std::int32_t errorBefore = ref.errorCode;
-    const double Tis = ref.IsentropicTemperature(s.pd, s.ps, IsentropicStart(s), s.SGT);
+    double sIs = 0;
+    const double Tis = ref.IsentropicTemperature(s.pd, s.ps, IsentropicStart(s), s.SGT, sIs);
     const bool haveIsentropic = !ref.lastError;
     double Td = Tis;
     double hDischarge = 0;
     if (s.f.IsentropicDischarge()) {
-        hDischarge = s.Hv(s.pd, Td);
+        hDischarge = haveIsentropic ? ref.IsentropicEnthalpy(s.pd, sIs, Tis) : s.Hv(s.pd, Td);
     } else {
         ref.stickyError = stickyBefore;
         ref.errorCode = errorBefore;
@@ -523,16 +524,17 @@ ModelStatus TComp::EvaluateStepUnguarded(const OperatingConditions& c, TcrateObj
     // point itself stays valid.
     double isentropicEfficiency = std::numeric_limits<double>::quiet_NaN();
     if (haveIsentropic) {
-        const double hIs = s.Hv(s.pd, Tis);
+        const double hIs = ref.IsentropicEnthalpy(s.pd, sIs, Tis);
         if (!s.injection) {
             isentropicEfficiency =
                 100.0 * (hIs - s.hSuc) / Quotient(s.P, s.m, "isentropic efficiency");
         } else {
             double Pis = s.m * (hIs - s.hSuc);
             const double pgi = ref.DewPressure(s.G);
-            const double Tgi = ref.IsentropicTemperature(s.pd, pgi, s.Tliq, s.G);
+            double sGi = 0;
+            const double Tgi = ref.IsentropicTemperature(s.pd, pgi, s.Tliq, s.G, sGi);
             if (!ref.lastError) {
-                Pis += s.injectionFlow * (s.Hv(s.pd, Tgi) - s.Hv(pgi, s.G));
+                Pis += s.injectionFlow * (ref.IsentropicEnthalpy(s.pd, sGi, Tgi) - s.Hv(pgi, s.G));
                 isentropicEfficiency = 100.0 * Quotient(Pis, s.P, "isentropic efficiency");
             }
         }

@@ -39,6 +39,7 @@ void FindGeneralEntries(void* h) {
     Find(h, "ILK_V_V", entries.ILK_V_V);
     Find(h, "ILK_t_ph_V", entries.ILK_t_ph_V);
     Find(h, "ILK_t_ps_V", entries.ILK_t_ps_V);
+    Find(h, "ILK_h_ps_V", entries.ILK_h_ps_V);
 }
 
 void FindCO2Entries(void* h) {
@@ -53,6 +54,7 @@ void FindCO2Entries(void* h) {
     Find(h, "SPTCO2", entries.SPTCO2);
     Find(h, "TPHCO2", entries.TPHCO2);
     Find(h, "TPSCO2", entries.TPSCO2);
+    Find(h, "HPSCO2", entries.HPSCO2);
 }
 
 }  // namespace

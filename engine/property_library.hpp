@@ -27,6 +27,7 @@ struct PropertyEntryPoints {
     // inverts the enthalpy and entropy calls itself
     ILK_state_fn ILK_t_ph_V = nullptr;
     ILK_state_fn ILK_t_ps_V = nullptr;
+    ILK_state_fn ILK_h_ps_V = nullptr;  // the enthalpy of ILK_t_ps_V's state
     // CO2 library
     KRITCO2_fn KRITCO2 = nullptr;
     PTVCO2_fn PTVCO2 = nullptr;
@@ -40,6 +41,7 @@ struct PropertyEntryPoints {
     VPTCO2_fn SPTCO2 = nullptr;
     TPHCO2_fn TPHCO2 = nullptr;
     TPHCO2_fn TPSCO2 = nullptr;
+    TPHCO2_fn HPSCO2 = nullptr;
 };
 
 enum class PropertyLibraryKind { General, CO2 };

@@ -626,6 +626,24 @@ double Trefrigerant::IsentropicTemperature(double dischargePressure, double suct
                                  entropy);
 }
 
+double Trefrigerant::IsentropicEnthalpy(double p, double entropy, double T) {
+    if (LibraryInversionsUsed()) {
+        double h = kNaN;
+        bool ok = false;
+        if (isCO2) {
+            if (Lib().HPSCO2) {
+                h = CO2Call(Lib().HPSCO2, ToPascal(p), entropy * kJoulePerKilojoule);
+                ok = std::isfinite(h);
+            }
+        } else {
+            ok = CallGeneral(Lib().ILK_h_ps_V, name, nameKey_, ToPascal(p),
+                             entropy * kJoulePerKilojoule, h);
+        }
+        if (ok) return Finish(false, h / kJoulePerKilojoule);
+    }
+    return VapourEnthalpy(p, T);
+}
+
 double Trefrigerant::VapourTemperatureFromEnthalpy(double h, double startTemp, double p) {
     if (double T = 0; LibraryVapourTemperature(false, p, h, T)) {
         Record(false);
@@ -694,7 +712,7 @@ double Trefrigerant::IsentropicPower(double massFlow, double dischargePressure,
     // Without an isentropic discharge state there is no isentropic power.
     if (!converged) return Finish(true, 0);
     bool failed = false;
-    const double hd = VapourEnthalpy(dischargePressure, Tis);
+    const double hd = IsentropicEnthalpy(dischargePressure, entropy, Tis);
     failed = failed || lastError;
     const double hs = VapourEnthalpy(suctionPressure, suctionTemp);
     failed = failed || lastError;

@@ -112,6 +112,10 @@ class Trefrigerant {
     double IsentropicTemperature(double dischargePressure, double suctionPressure, double startTemp,
                                  double suctionTemp);
     double VapourTemperatureFromEnthalpy(double h, double startTemp, double p);
+    // Enthalpy of the isentropic end state an IsentropicTemperature call found at pressure p with
+    // entropy `entropy` and temperature T: from the library's same solve where it offers that,
+    // otherwise the vapour enthalpy at (p, T).
+    double IsentropicEnthalpy(double p, double entropy, double T);
     double LiquidTemperatureFromEnthalpy(double h, double p);
 
     // kW, from a mass flow in kg/s

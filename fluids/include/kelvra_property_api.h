@@ -55,6 +55,9 @@ KELVRA_PROPERTY_EXPORT unsigned char ILK_V_V(const char *fluid, double p_Pa, dou
  * inverts ILK_h_V and ILK_s_V itself. */
 KELVRA_PROPERTY_EXPORT unsigned char ILK_t_ph_V(const char *fluid, double p_Pa, double h_Jkg, double *T_K);
 KELVRA_PROPERTY_EXPORT unsigned char ILK_t_ps_V(const char *fluid, double p_Pa, double s_JkgK, double *T_K);
+/* The enthalpy of the state ILK_t_ps_V finds (an isentropic end state), from the same solve:
+ * asking for both at one (p, s) costs one. Optional. */
+KELVRA_PROPERTY_EXPORT unsigned char ILK_h_ps_V(const char *fluid, double p_Pa, double s_JkgK, double *h_Jkg);
 
 KELVRA_PROPERTY_EXPORT void KRITCO2(double *p_crit_Pa, double *third, double *T_crit_K, double *scratch);
 KELVRA_PROPERTY_EXPORT void PTVCO2(double *T_K, double *v, int *option, double *p_Pa);
@@ -72,6 +75,7 @@ KELVRA_PROPERTY_EXPORT double SPTCO2(double *p_Pa, double *T_K, int *option);
  * temperature; NaN when there is none. Optional, as their general counterparts. */
 KELVRA_PROPERTY_EXPORT double TPHCO2(double *p_Pa, double *h_Jkg, int *option);
 KELVRA_PROPERTY_EXPORT double TPSCO2(double *p_Pa, double *s_JkgK, int *option);
+KELVRA_PROPERTY_EXPORT double HPSCO2(double *p_Pa, double *s_JkgK, int *option);
 
 /* function-pointer types, for loaders */
 typedef unsigned char (*ILK_Set_Fluids_fn)(const char *);

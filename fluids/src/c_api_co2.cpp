@@ -165,23 +165,26 @@ double HPTCO2(double* p, double* T, int* option) { return caloric_pT(p, T, optio
 
 double SPTCO2(double* p, double* T, int* option) { return caloric_pT(p, T, option, false); }
 
-// Temperature of the vapour-side (or supercritical) state at pressure p with enthalpy h or
-// entropy s (see the header).
-static double temperature_from(double* p, double* value, int* option, bool entropy) {
+// Temperature (or, from the entropy, enthalpy) of the vapour-side (or supercritical) state at
+// pressure p with enthalpy h or entropy s (see the header).
+static double inverted(double* p, double* value, int* option, bool entropy, bool want_enthalpy) {
     try {
         const Fluid* f = co2();
         if (!f || !args_ok(p, value, option)) return kNaN;
-        double T = kNaN;
-        const Status st = entropy ? f->vapour_temperature_ps(*p, *value, T)
+        double T = kNaN, h = kNaN;
+        const Status st = entropy ? cached_isentropic(*f, *p, *value, T, h)
                                   : f->vapour_temperature_ph(*p, *value, T);
-        return st == Status::ok ? finite_or_nan(T) : kNaN;
+        if (st != Status::ok) return kNaN;
+        return finite_or_nan(want_enthalpy ? h : T);
     } catch (...) {
         return kNaN;
     }
 }
 
-double TPHCO2(double* p, double* h, int* option) { return temperature_from(p, h, option, false); }
+double TPHCO2(double* p, double* h, int* option) { return inverted(p, h, option, false, false); }
 
-double TPSCO2(double* p, double* s, int* option) { return temperature_from(p, s, option, true); }
+double TPSCO2(double* p, double* s, int* option) { return inverted(p, s, option, true, false); }
+
+double HPSCO2(double* p, double* s, int* option) { return inverted(p, s, option, true, true); }
 
 }  // extern "C"

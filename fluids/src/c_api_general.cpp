@@ -137,7 +137,15 @@ unsigned char ILK_t_ph_V(const char* fluid, double p, double h, double* T) {
 
 unsigned char ILK_t_ps_V(const char* fluid, double p, double s_value, double* T) {
     return guarded(fluid, T, [p, s_value](const Fluid& f, double& v) {
-        return f.vapour_temperature_ps(p, s_value, v);
+        double h = 0;
+        return cached_isentropic(f, p, s_value, v, h);
+    });
+}
+
+unsigned char ILK_h_ps_V(const char* fluid, double p, double s_value, double* h) {
+    return guarded(fluid, h, [p, s_value](const Fluid& f, double& v) {
+        double T = 0;
+        return cached_isentropic(f, p, s_value, T, v);
     });
 }
 

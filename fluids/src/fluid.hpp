@@ -78,9 +78,10 @@ public:
     // temperature; a value below that limit's gives no_such_phase, one above the equation's top
     // temperature out_of_range. Newton's method on density and temperature together with the
     // equation's own derivatives, from tabulated starts; a bracketed search along the isobar when
-    // it does not settle. The answer depends on (p, value) only.
+    // it does not settle. The answer depends on (p, value) only. From the entropy the state's
+    // enthalpy comes too (the isentropic end state of a compression).
     Status vapour_temperature_ph(double p, double h, double& T) const;
-    Status vapour_temperature_ps(double p, double s, double& T) const;
+    Status vapour_temperature_ps(double p, double s, double& T, double& h) const;
 
     // --- exact solvers (no tables), used to build and check the fast ones ---
     Status saturation_exact(double T, Saturation& out) const;
@@ -116,10 +117,12 @@ private:
     Status critical_point_of_eos();
     Props props_molar(double T, double rho_molar, const HelmholtzModel::TauCache& c) const;
     Props props_from(double T, double rho_molar, const ResidualDerivs& r, const IdealDerivs& i) const;
-    Status vapour_temperature_from(double p, double target, bool entropy, double& T) const;
+    Status vapour_temperature_from(double p, double target, bool entropy, double& T,
+                                   double& h) const;
     bool supercritical_isobar_start(double p, double target, bool entropy, double& T,
                                     double& rho_molar) const;
-    Status isobar_search(double p, double target, bool entropy, double T_lo, double& T) const;
+    Status isobar_search(double p, double target, bool entropy, double T_lo, double& T,
+                         double& h) const;
     double pressure_molar(double T, double rho_molar, const HelmholtzModel::TauCache& c) const;
 
     FluidData data_;

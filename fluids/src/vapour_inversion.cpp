@@ -24,18 +24,19 @@ namespace {
 constexpr int kNewtonSteps = 30;
 constexpr int kSearchSteps = 200;
 // A Newton step this small (relative) ends the iteration: the error after it is of its square.
-constexpr double kStepTolerance = 1e-9;
+constexpr double kStepTolerance = 1e-7;
 // The value counts as reached within this share of its scale (|value| + R/M, or + R T/M).
 constexpr double kValueTolerance = 1e-11;
 
 }  // namespace
 
 Status Fluid::vapour_temperature_ph(double p, double h, double& T) const {
-    return vapour_temperature_from(p, h, false, T);
+    double h_found = 0;
+    return vapour_temperature_from(p, h, false, T, h_found);
 }
 
-Status Fluid::vapour_temperature_ps(double p, double s, double& T) const {
-    return vapour_temperature_from(p, s, true, T);
+Status Fluid::vapour_temperature_ps(double p, double s, double& T, double& h) const {
+    return vapour_temperature_from(p, s, true, T, h);
 }
 
 // Above the critical temperature: the grid's node temperatures along the isobar, the first whose
@@ -68,7 +69,8 @@ bool Fluid::supercritical_isobar_start(double p, double target, bool entropy, do
     return false;
 }
 
-Status Fluid::vapour_temperature_from(double p, double target, bool entropy, double& T_out) const {
+Status Fluid::vapour_temperature_from(double p, double target, bool entropy, double& T_out,
+                                      double& h_out) const {
     if (!std::isfinite(p) || !std::isfinite(target) || p <= 0) return Status::invalid_argument;
     if (p > data_.p_max) return Status::out_of_range;
 
@@ -106,16 +108,15 @@ Status Fluid::vapour_temperature_from(double p, double target, bool entropy, dou
         const double F1 = rho * RT * (1 + r.d) - p;
         const double P_rho = RT * (1 + 2 * r.d + r.dd);
         const double P_T = rho * R_ * (1 + r.d - r.dt);
-        // the value and its derivatives
-        double G, G_rho, G_T;
+        // enthalpy and its derivatives, and the value's
+        const double H = RM * T * (1 + i.t + r.t + r.d) + h_offset_;
+        const double H_T = RM * (1 + r.d - i.tt - r.tt - r.dt);
+        const double H_rho = RM * T * (r.dt + r.d + r.dd) / rho;
+        double G = H, G_rho = H_rho, G_T = H_T;
         if (entropy) {
             G = RM * (i.t + r.t - i.a - std::log(delta) - r.a) + s_offset_;
             G_T = -RM * (i.tt + r.tt) / T;
             G_rho = RM * (r.dt - 1 - r.d) / rho;
-        } else {
-            G = RM * T * (1 + i.t + r.t + r.d) + h_offset_;
-            G_T = RM * (1 + r.d - i.tt - r.tt - r.dt);
-            G_rho = RM * T * (r.dt + r.d + r.dd) / rho;
         }
         const double F2 = G - target;
         if (it == 0 && T == T_lo) {
@@ -123,6 +124,7 @@ Status Fluid::vapour_temperature_from(double p, double target, bool entropy, dou
             if (F2 > tolerance) return Status::no_such_phase;
             if (F2 >= -tolerance) {
                 T_out = T_lo;
+                h_out = H;
                 return Status::ok;
             }
         }
@@ -136,6 +138,7 @@ Status Fluid::vapour_temperature_from(double p, double target, bool entropy, dou
             if (T_new >= T_lo * (1 - 1e-12) && T_new <= data_.T_max && P_rho > 0 &&
                 rho_new <= rho_lo * (1 + 1e-9)) {
                 T_out = T_new;
+                h_out = H + H_T * d_T + H_rho * d_rho;  // what is left is of the step's square
                 return Status::ok;
             }
             break;
@@ -150,13 +153,14 @@ Status Fluid::vapour_temperature_from(double p, double target, bool entropy, dou
         rho += lambda * d_rho;
         T += lambda * d_T;
     }
-    return isobar_search(p, target, entropy, T_lo, T_out);
+    return isobar_search(p, target, entropy, T_lo, T_out, h_out);
 }
 
 // Safeguarded Newton along the isobar: each trial temperature's state comes from `state`, the
 // step from cp (dh/dT = cp, ds/dT = cp/T at constant pressure), and the bracket keeps every step
 // between temperatures known to lie below and above the answer.
-Status Fluid::isobar_search(double p, double target, bool entropy, double T_lo, double& T_out) const {
+Status Fluid::isobar_search(double p, double target, bool entropy, double T_lo, double& T_out,
+                            double& h_out) const {
     Props lo_state, hi_state;
     Status st = state(p, T_lo, Phase::vapour, lo_state);
     if (st == Status::no_such_phase) {
@@ -180,6 +184,7 @@ Status Fluid::isobar_search(double p, double target, bool entropy, double T_lo, 
         const double f = (entropy ? s.s : s.h) - target;
         if (std::fabs(f) <= tolerance || hi - lo <= 1e-12 * hi) {
             T_out = T;
+            h_out = s.h;
             return Status::ok;
         }
         if (f < 0) lo = T; else hi = T;

@@ -37,13 +37,14 @@ TEST_P(VapourInversion, GivesTheStateOfThatValueBack) {
         if (T > f->data().T_max) continue;
         Props state;
         ASSERT_EQ(f->state(p, T, Phase::vapour, state), Status::ok) << p << " Pa " << T << " K";
-        double Th = 0, Ts = 0;
+        double Th = 0, Ts = 0, hs = 0;
         SCOPED_TRACE(::testing::Message() << p << " Pa, " << T << " K");
         ASSERT_EQ(f->vapour_temperature_ph(p, state.h, Th), Status::ok);
-        ASSERT_EQ(f->vapour_temperature_ps(p, state.s, Ts), Status::ok);
+        ASSERT_EQ(f->vapour_temperature_ps(p, state.s, Ts, hs), Status::ok);
         // the temperatures agree to what the state's own density solve leaves, and the values too
         EXPECT_NEAR(Th, T, 1e-6 + 1e-8 * T);
         EXPECT_NEAR(Ts, T, 1e-6 + 1e-8 * T);
+        EXPECT_NEAR(hs, state.h, 1e-6 * std::max(1.0, state.cp));  // the isentropic end's enthalpy
         Props back;
         ASSERT_EQ(f->state(p, Th, Phase::vapour, back), Status::ok);
         EXPECT_NEAR(back.h, state.h, 1e-6 * std::max(1.0, state.cp));
@@ -72,11 +73,12 @@ TEST(VapourInversionNearTheCriticalPoint, CO2SettlesOnEveryIsobar) {
             Props state;
             if (f->state(p, T, Phase::vapour, state) != Status::ok) continue;
             SCOPED_TRACE(::testing::Message() << p << " Pa, " << T << " K");
-            double Th = 0, Ts = 0;
+            double Th = 0, Ts = 0, hs = 0;
             ASSERT_EQ(f->vapour_temperature_ph(p, state.h, Th), Status::ok);
-            ASSERT_EQ(f->vapour_temperature_ps(p, state.s, Ts), Status::ok);
+            ASSERT_EQ(f->vapour_temperature_ps(p, state.s, Ts, hs), Status::ok);
             EXPECT_NEAR(Th, T, 1e-5);
             EXPECT_NEAR(Ts, T, 1e-5);
+            EXPECT_NEAR(hs, state.h, 1e-5 * state.cp);
         }
     }
 }
@@ -90,20 +92,20 @@ TEST(VapourInversionErrors, ValuesNoVapourStateHas) {
     Props dew, top;
     ASSERT_EQ(f->state(p, T_dew * (1 + 1e-9), Phase::vapour, dew), Status::ok);
     ASSERT_EQ(f->state(p, f->data().T_max, Phase::vapour, top), Status::ok);
-    double T = -1;
+    double T = -1, h = 0;
     // the dew point itself
     ASSERT_EQ(f->vapour_temperature_ph(p, dew.h, T), Status::ok);
     EXPECT_NEAR(T, T_dew, 1e-6);
     // wet vapour and liquid have no vapour-side state
     EXPECT_EQ(f->vapour_temperature_ph(p, dew.h - 1000, T), Status::no_such_phase);
-    EXPECT_EQ(f->vapour_temperature_ps(p, dew.s - 10, T), Status::no_such_phase);
+    EXPECT_EQ(f->vapour_temperature_ps(p, dew.s - 10, T, h), Status::no_such_phase);
     // above the equation's top temperature
     EXPECT_EQ(f->vapour_temperature_ph(p, top.h + 1e4, T), Status::out_of_range);
-    EXPECT_EQ(f->vapour_temperature_ps(p, top.s + 50, T), Status::out_of_range);
+    EXPECT_EQ(f->vapour_temperature_ps(p, top.s + 50, T, h), Status::out_of_range);
     // no pressure, not a number, beyond the equation's pressures
     EXPECT_EQ(f->vapour_temperature_ph(0, dew.h, T), Status::invalid_argument);
     EXPECT_EQ(f->vapour_temperature_ph(p, std::nan(""), T), Status::invalid_argument);
-    EXPECT_EQ(f->vapour_temperature_ps(f->data().p_max * 2, dew.s, T), Status::out_of_range);
+    EXPECT_EQ(f->vapour_temperature_ps(f->data().p_max * 2, dew.s, T, h), Status::out_of_range);
 }
 
 TEST(VapourInversionEntryPoints, AnswerAsTheStateCallsAndFailAsThey) {
@@ -114,6 +116,9 @@ TEST(VapourInversionEntryPoints, AnswerAsTheStateCallsAndFailAsThey) {
     EXPECT_NEAR(T, 350.0, 1e-7);
     ASSERT_EQ(ILK_t_ps_V("R404A", 18e5, s, &T), 0);
     EXPECT_NEAR(T, 350.0, 1e-7);
+    double hs = 0;
+    ASSERT_EQ(ILK_h_ps_V("R404A", 18e5, s, &hs), 0);
+    EXPECT_NEAR(hs, h, 1e-5);
     T = 12345;
     EXPECT_EQ(ILK_t_ph_V("R404A", 18e5, h - 2e5, &T), KELVRA_PROPERTY_NO_SUCH_PHASE);
     EXPECT_EQ(ILK_t_ps_V("R9999", 18e5, s, &T), KELVRA_PROPERTY_UNKNOWN_FLUID);
@@ -129,6 +134,7 @@ TEST(VapourInversionEntryPoints, AnswerAsTheStateCallsAndFailAsThey) {
     EXPECT_DOUBLE_EQ(SPTCO2(&p, &Tk, &option), sc);
     EXPECT_NEAR(TPHCO2(&p, &hc, &option), 380.0, 1e-7);
     EXPECT_NEAR(TPSCO2(&p, &sc, &option), 380.0, 1e-7);
+    EXPECT_NEAR(HPSCO2(&p, &sc, &option), hc, 1e-5);
     double low = hc - 5e5;
     EXPECT_TRUE(std::isnan(TPHCO2(&p, &low, &option)));
     int wrong = 1;
