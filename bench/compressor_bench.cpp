@@ -1,7 +1,7 @@
 // Cost of one compressor evaluation at a typical operating point, with the property libraries of
 // the build: an EN 12900 polynomial model, a vapour-injection model and a transcritical CO2
-// model. Each evaluation is at a point not asked for recently (4096 points in turn, a few
-// hundredths of a kelvin apart), so that no property call is answered from the recent calls
+// model. Each evaluation is at a point not asked for recently (4096 points in turn, 1e-5 K
+// apart, 0.04 K in all), so that no property call is answered from the recent calls
 // unless it does not depend on the point. Argument 0 finds the discharge states with the secant
 // iteration on the enthalpy and entropy calls, 1 with the property libraries' own inversions.
 //

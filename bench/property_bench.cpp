@@ -65,6 +65,33 @@ void VapourState(benchmark::State& state, const char* fluid) {
 void VapourEnthalpy(benchmark::State& state, const char* fluid) { VapourState<&ILK_h_V>(state, fluid); }
 void VapourEntropy(benchmark::State& state, const char* fluid) { VapourState<&ILK_s_V>(state, fluid); }
 
+// The inversions: the temperature of discharge states (10 to 60 K above the dew point at 20 to
+// 60 degC) from their enthalpy or entropy.
+template <unsigned char (*Forward)(const char*, double, double, double*),
+          unsigned char (*Inverse)(const char*, double, double, double*)>
+void VapourInversion(benchmark::State& state, const char* fluid) {
+    std::array<double, kPoints> p{}, value{};
+    for (int i = 0; i < kPoints; ++i) {
+        const double Tsat = 20 + 40.0 * ((i * 37) % kPoints) / (kPoints - 1) + K;
+        ILK_p_D(fluid, Tsat, &p[i]);
+        Forward(fluid, p[i], Tsat + 10 + (i % 6) * 10.0, &value[i]);
+    }
+    double T = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const int k = i++ & (kPoints - 1);
+        if (Inverse(fluid, p[k], value[k], &T) != 0) state.SkipWithError("no answer");
+        benchmark::DoNotOptimize(T);
+    }
+}
+
+void TemperatureFromEnthalpy(benchmark::State& state, const char* fluid) {
+    VapourInversion<&ILK_h_V, &ILK_t_ph_V>(state, fluid);
+}
+void TemperatureFromEntropy(benchmark::State& state, const char* fluid) {
+    VapourInversion<&ILK_s_V, &ILK_t_ps_V>(state, fluid);
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(DewPressure, R134a, "R134a");
@@ -75,6 +102,10 @@ BENCHMARK_CAPTURE(VapourEnthalpy, R134a, "R134a");
 BENCHMARK_CAPTURE(VapourEnthalpy, R404A, "R404A");
 BENCHMARK_CAPTURE(VapourEntropy, R134a, "R134a");
 BENCHMARK_CAPTURE(VapourEntropy, R404A, "R404A");
+BENCHMARK_CAPTURE(TemperatureFromEnthalpy, R134a, "R134a");
+BENCHMARK_CAPTURE(TemperatureFromEnthalpy, R404A, "R404A");
+BENCHMARK_CAPTURE(TemperatureFromEntropy, R134a, "R134a");
+BENCHMARK_CAPTURE(TemperatureFromEntropy, R404A, "R404A");
 
 namespace {
 
@@ -108,7 +139,38 @@ void Co2VapourEnthalpy(benchmark::State& state) {
     }
 }
 
+// The one-call enthalpy at (p, T), and the temperature of transcritical discharge states
+// (80 to 120 bar, 60 to 130 degC) from their enthalpy and entropy.
+void Co2VapourEnthalpyOneCall(benchmark::State& state) {
+    const auto T = spread(35, 120, [](double t) { return t + K; });
+    double p = 90e5;
+    int opt = 99;
+    int i = 0;
+    for (auto _ : state) {
+        double t = T[i++ & (kPoints - 1)];
+        benchmark::DoNotOptimize(HPTCO2(&p, &t, &opt));
+    }
+}
+
+void Co2DischargeTemperature(benchmark::State& state) {
+    const bool entropy = state.range(0) == 1;
+    std::array<double, kPoints> p{}, value{};
+    int opt = 99;
+    for (int i = 0; i < kPoints; ++i) {
+        p[i] = 80e5 + 40e5 * ((i * 37) % kPoints) / (kPoints - 1);
+        double t = 333.15 + (i % 8) * 10.0;
+        value[i] = entropy ? SPTCO2(&p[i], &t, &opt) : HPTCO2(&p[i], &t, &opt);
+    }
+    int i = 0;
+    for (auto _ : state) {
+        const int k = i++ & (kPoints - 1);
+        benchmark::DoNotOptimize(entropy ? TPSCO2(&p[k], &value[k], &opt) : TPHCO2(&p[k], &value[k], &opt));
+    }
+}
+
 }  // namespace
 
 BENCHMARK(Co2Saturation);
 BENCHMARK(Co2VapourEnthalpy)->Arg(0)->Arg(1);
+BENCHMARK(Co2VapourEnthalpyOneCall);
+BENCHMARK(Co2DischargeTemperature)->Arg(0)->Arg(1);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "refrigerant.hpp"
+
 namespace kelvra {
 
 namespace {
@@ -96,6 +98,7 @@ LoadedPropertyLibraries LoadPropertyLibraries(const std::string& folder) {
     co2Handle = OpenLibrary(folder, PropertyLibraryKind::CO2);
     if (co2Handle) FindCO2Entries(co2Handle);
 
+    PropertyLibrariesChanged();
     return PropertyLibrariesLoaded();
 }
 
@@ -109,6 +112,7 @@ void UnloadPropertyLibraries() {
     if (generalHandle) dlclose(generalHandle);
     co2Handle = nullptr;
     generalHandle = nullptr;
+    PropertyLibrariesChanged();  // answers kept from the libraries just released are no answers now
 }
 
 LoadedPropertyLibraries PropertyLibrariesLoaded() {

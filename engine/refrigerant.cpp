@@ -119,8 +119,18 @@ std::uint32_t FluidKey(const std::string& name) {
     return static_cast<std::uint32_t>(names.size());
 }
 
+// Changed whenever the property libraries are loaded or unloaded: every thread's kept answers
+// are then forgotten at its next call (a folder's extra fluid files may answer differently).
+std::atomic<std::uint32_t> librariesGeneration{0};
+
 CallMemo& Memo() {
     thread_local CallMemo memo;
+    thread_local std::uint32_t generation = 0;
+    const std::uint32_t now = librariesGeneration.load(std::memory_order_acquire);
+    if (generation != now) {
+        memo.Clear();
+        generation = now;
+    }
     return memo;
 }
 
@@ -128,6 +138,10 @@ CallMemo& Memo() {
 
 void ForgetRecentPropertyCalls() {
     Memo().Clear();
+}
+
+void PropertyLibrariesChanged() {
+    librariesGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 namespace {

@@ -21,6 +21,8 @@ inline std::string strDewPoint = "Dew Point";
 // Forgets the answers kept of this thread's recent property-library calls (each repeat of a call
 // is answered from them); for measuring a calculation from a cold start.
 void ForgetRecentPropertyCalls();
+// Makes every thread forget them: the property libraries were loaded or unloaded.
+void PropertyLibrariesChanged();
 
 // Whether the vapour inversions (temperature from pressure and enthalpy or entropy) ask the
 // property library's own inversion entry points where it offers them (the default), or always

@@ -173,6 +173,61 @@ double EfficiencyLambda(int form, const Coeffs& l, double ps, double pd, double 
     }
 }
 
+// The discharge states come from the property library's inversions, or from the secant
+// iteration on the enthalpy and entropy calls: a whole evaluation rates alike both ways, to
+// what the secant's tolerance (1e-5 kJ/kg) leaves, for each kind of model that finds them.
+TEST_F(CompressorTest, TheLibraryInversionsAndTheSecantRateAlike) {
+    struct Case {
+        const char* name;
+        Trefrigerant* ref;
+        std::function<RatingSetBuilder()> set;
+        bool transcritical;
+    };
+    const std::vector<Case> cases = {
+        {"EN 12900, R134a", &r134a, [] { return Set(rating_kind::EN12900); }, false},
+        {"EN 12900, R404A dew", &r404a, [] { return Set(rating_kind::EN12900).DataFlags(4); }, false},
+        {"efficiency model", &r134a,
+         [] {
+             return Set(rating_kind::Efficiency)
+                 .DataFlags(3)
+                 .Coefficients(CoefficientBlock::A, {0.95, -0.035, 0, 0, 0, 0, 0, 0, 0, 0})
+                 .PowerUnit(1)
+                 .Coefficients(CoefficientBlock::B, {0.25, 0.001, 0.000002, 0.001, 0, 0, 0, 0, 0, 0})
+                 .Coefficients(CoefficientBlock::C, {1, 1.6, 0.02, 0, 0, 0, 0, 0, 0, 0});
+         },
+         false},
+        {"vapour injection", &r134a,
+         [] {
+             return Set(rating_kind::EN12900Injection)
+                 .Coefficients(CoefficientBlock::D, {68, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+         },
+         false},
+        {"transcritical CO2", &co2, [] { return CO2Set(); }, true},
+    };
+    const QuantityCode compared[] = {q::CoolingCapacity, q::PowerInput, q::MassFlow,
+                                        q::HeatRejection, q::DischargeTemp, q::IsentropicEfficiency};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto comp = Compressor(*k.ref, &Build(k.set()));
+        const OperatingConditions c =
+            k.transcritical ? CO2Point(co2, -10, 95, 33) : Point(*k.ref, -10, 45, 20, 3);
+        double results[2][6];
+        for (int library : {0, 1}) {
+            UseLibraryInversions(library == 1);
+            ASSERT_EQ(comp->Evaluate(c, ActivityMode::Compressors), st::Valid);
+            for (int i = 0; i < 6; ++i) results[library][i] = comp->Result(compared[i]);
+        }
+        UseLibraryInversions(true);
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(compared[i]);
+            EXPECT_TRUE(std::isfinite(results[1][i]));
+            const double scale = std::max(1.0, std::fabs(results[0][i]));
+            // a discharge temperature within 0.01 K, the rest within 1e-4 of their size
+            EXPECT_NEAR(results[1][i], results[0][i], compared[i] == q::DischargeTemp ? 0.01 : 1e-4 * scale);
+        }
+    }
+}
+
 TEST_F(CompressorTest, EfficiencyModelFormsGiveTheVolumetricEfficiencyAtTheRatedPoint) {
     const Coeffs lambda = {0.9, -0.03, 0.0002, 0.002, 0.00005, 0.01, 0, 0, 0, 0};
     const Coeffs form2 = {0.9, -0.03, 0.0002, -0.0001, 0.0005, 0.01, 0, 0, 0, 0};

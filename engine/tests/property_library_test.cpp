@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "library_folders.hpp"
+#include "refrigerant.hpp"
 
 namespace kelvra {
 namespace {
@@ -64,6 +65,11 @@ TEST_F(PropertyLibraryTest, LoadsBothLibrariesFromTheInstallationFolder) {
     EXPECT_TRUE(PropertyLibrariesLoaded().co2);
     EXPECT_TRUE(AllGeneralSet(PropertyEntries()));
     EXPECT_TRUE(AllCO2Set(PropertyEntries()));
+
+    // ... and the optional ones of this build's libraries.
+    const PropertyEntryPoints& e = PropertyEntries();
+    EXPECT_TRUE(e.ILK_t_ph_V && e.ILK_t_ps_V && e.ILK_h_ps_V);
+    EXPECT_TRUE(e.HPTCO2 && e.SPTCO2 && e.TPHCO2 && e.TPSCO2 && e.HPSCO2);
 
     // The entry points answer.
     double Tc = 0;
@@ -160,11 +166,20 @@ TEST_F(PropertyLibraryTest, GeneralLibraryIsGivenTheInstallationFolder) {
     EXPECT_EQ(PropertyEntries().ILK_tc("R134xtest", &Tc), 0);
     EXPECT_NEAR(Tc - 273.15, 101.062, 1e-3);
 
-    // A folder without the file: the fluid is unknown there.
+    // A refrigerant of that fluid answers ...
+    Trefrigerant extra("R134xtest", 99, 'N', 1.1f);
+    ASSERT_TRUE(extra.initialised);
+    EXPECT_GT(extra.DewPressure(-10), 1.0);
+    EXPECT_FALSE(extra.lastError);
+
+    // A folder without the file: the fluid is unknown there, and no answer kept from before
+    // stands in for the library's.
     TempFolder plain;
     plain.CopyLibrary(PropertyLibraryKind::General);
     ASSERT_TRUE(LoadPropertyLibraries(plain.str()).general);
     EXPECT_NE(PropertyEntries().ILK_tc("R134xtest", &Tc), 0);
+    EXPECT_EQ(extra.DewPressure(-10), 0.0);
+    EXPECT_TRUE(extra.lastError);
 }
 
 }  // namespace

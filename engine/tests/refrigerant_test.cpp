@@ -397,6 +397,34 @@ TEST_F(RefrigerantTest, IsentropicTemperatureReachesTheSuctionEntropy) {
     EXPECT_GT(Tco2, 60.0);
 }
 
+// The isentropic end state's enthalpy is the vapour enthalpy at its temperature, whether the
+// library gives it from its solve or the secant's temperature is asked for it.
+TEST_F(RefrigerantTest, IsentropicEnthalpyIsTheVapourEnthalpyOfTheEndState) {
+    struct Case {
+        Trefrigerant* r;
+        double pd, ps, Tsuc, Tstart;
+    };
+    const Case cases[] = {
+        {&r134a, r134a.DewPressure(45), r134a.DewPressure(-10), 10, 45},
+        {&co2, co2.DewPressure(25), co2.DewPressure(-30), -20, 25},
+        {&co2, 100, co2.DewPressure(-10), 0, 35},
+    };
+    for (const Case& c : cases) {
+        for (bool library : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.r->name << " " << c.pd << " bar, library " << library);
+            UseLibraryInversions(library);
+            c.r->ClearErrors();
+            double s = 0;
+            const double T = c.r->IsentropicTemperature(c.pd, c.ps, c.Tstart, c.Tsuc, s);
+            ASSERT_FALSE(c.r->lastError);
+            const double h = c.r->IsentropicEnthalpy(c.pd, s, T);
+            EXPECT_FALSE(c.r->lastError);
+            EXPECT_NEAR(h, c.r->VapourEnthalpy(c.pd, T), 1e-9);
+        }
+    }
+    UseLibraryInversions(true);
+}
+
 TEST_F(RefrigerantTest, IsentropicPower) {
     const double pd = r134a.DewPressure(40), ps = r134a.DewPressure(-10);
     const double Td = r134a.IsentropicTemperature(pd, ps, 40, 10);
@@ -461,6 +489,7 @@ void ExpectEveryRequestFails(Trefrigerant& r) {
         [](Trefrigerant& x) { return x.MidPointTemperature(20); },
         [](Trefrigerant& x) { return x.LiquidTemperatureFromEnthalpy(200, 20); },
         [](Trefrigerant& x) { return x.IsentropicPower(0.1, 20, 2, 40, 10); },
+        [](Trefrigerant& x) { return x.IsentropicTemperature(10, 2, 40, 10); },
     };
     for (std::size_t i = 0; i < std::size(calls); ++i) {
         SCOPED_TRACE(i);
@@ -468,6 +497,10 @@ void ExpectEveryRequestFails(Trefrigerant& r) {
         EXPECT_EQ(calls[i](r), 0.0);
         EXPECT_TRUE(r.lastError);
     }
+    // The discharge temperature search hands its start back, with the error set.
+    r.lastError = false;
+    EXPECT_EQ(r.VapourTemperatureFromEnthalpy(450, 60, 10), 60.0);
+    EXPECT_TRUE(r.lastError);
     EXPECT_TRUE(r.stickyError);
 }
 

@@ -51,19 +51,21 @@ bool Fluid::supercritical_isobar_start(double p, double target, bool entropy, do
     if (y > j + 1) return false;
     const double v = y - j;
     const std::vector<double>& value = entropy ? g.s : g.h;
-    double previous = std::numeric_limits<double>::quiet_NaN();
+    int before = -1;  // the last node with a state, below the target
+    double previous = 0;
     for (int i = 0; i < SupercriticalGrid::nT; ++i) {
         const double x = (1 - v) * value[g.index(i, j)] + v * value[g.index(i, j + 1)];
-        if (!std::isfinite(x)) return false;
+        if (!std::isfinite(x)) continue;  // no state found at this node: the next one decides
         if (x >= target) {
-            if (i == 0) return false;  // at or below the critical temperature: no start here
+            if (before < 0) return false;  // at or below the lowest node: no start here
             const double u = std::clamp((target - previous) / (x - previous), 0.0, 1.0);
-            const double lr0 = (1 - v) * g.at(i - 1, j) + v * g.at(i - 1, j + 1);
+            const double lr0 = (1 - v) * g.at(before, j) + v * g.at(before, j + 1);
             const double lr1 = (1 - v) * g.at(i, j) + v * g.at(i, j + 1);
-            T = g.T0 + (i - 1 + u) * g.dT;
+            T = g.T0 + ((1 - u) * before + u * i) * g.dT;
             rho_molar = std::exp((1 - u) * lr0 + u * lr1);
             return std::isfinite(rho_molar);
         }
+        before = i;
         previous = x;
     }
     return false;
@@ -120,8 +122,9 @@ Status Fluid::vapour_temperature_from(double p, double target, bool entropy, dou
         }
         const double F2 = G - target;
         if (it == 0 && T == T_lo) {
-            // at the dew point: the value there is the vapour side's lowest
-            if (F2 > tolerance) return Status::no_such_phase;
+            // At the dew point (from the tables) the value is the vapour side's lowest. Below it
+            // the exact states of the isobar search decide whether there is an answer at all.
+            if (F2 > tolerance) break;
             if (F2 >= -tolerance) {
                 T_out = T_lo;
                 h_out = H;

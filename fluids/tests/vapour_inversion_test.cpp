@@ -45,9 +45,12 @@ TEST_P(VapourInversion, GivesTheStateOfThatValueBack) {
         EXPECT_NEAR(Th, T, 1e-6 + 1e-8 * T);
         EXPECT_NEAR(Ts, T, 1e-6 + 1e-8 * T);
         EXPECT_NEAR(hs, state.h, 1e-6 * std::max(1.0, state.cp));  // the isentropic end's enthalpy
-        Props back;
+        // the value back at the answer, to what the state's own density solve leaves
+        Props back, back_s;
         ASSERT_EQ(f->state(p, Th, Phase::vapour, back), Status::ok);
-        EXPECT_NEAR(back.h, state.h, 1e-6 * std::max(1.0, state.cp));
+        ASSERT_EQ(f->state(p, Ts, Phase::vapour, back_s), Status::ok);
+        EXPECT_NEAR(back.h, state.h, 1e-10 * (std::fabs(state.h) + 1e5));
+        EXPECT_NEAR(back_s.s, state.s, 1e-10 * (std::fabs(state.s) + 1e3));
         ++checked;
     }
     EXPECT_GT(checked, 100);
@@ -96,6 +99,22 @@ TEST(VapourInversionErrors, ValuesNoVapourStateHas) {
     // the dew point itself
     ASSERT_EQ(f->vapour_temperature_ph(p, dew.h, T), Status::ok);
     EXPECT_NEAR(T, T_dew, 1e-6);
+    // just above the dew point's value: the tables' dew point may lie a little off the exact one,
+    // and the exact states decide
+    for (const char* name : {"R134a", "R404A"}) {
+        const Fluid* g = Registry::instance().find(name);
+        ASSERT_NE(g, nullptr);
+        double Td = 0;
+        ASSERT_EQ(g->dew_temperature(p, Td), Status::ok);
+        Props edge;
+        ASSERT_EQ(g->state(p, Td * (1 + 1e-12), Phase::vapour, edge), Status::ok);
+        for (double above : {0.0, 1e-4, 1e-2, 1.0}) {
+            SCOPED_TRACE(::testing::Message() << name << " dew h + " << above);
+            double Te = 0;
+            ASSERT_EQ(g->vapour_temperature_ph(p, edge.h + above, Te), Status::ok);
+            EXPECT_NEAR(Te, Td, 1e-3 * (above + 1e-3));
+        }
+    }
     // wet vapour and liquid have no vapour-side state
     EXPECT_EQ(f->vapour_temperature_ph(p, dew.h - 1000, T), Status::no_such_phase);
     EXPECT_EQ(f->vapour_temperature_ps(p, dew.s - 10, T, h), Status::no_such_phase);
