@@ -500,7 +500,7 @@ ModelStatus TComp::EvaluateStepUnguarded(const OperatingConditions& c, TcrateObj
     } else {
         ref.stickyError = stickyBefore;
         ref.errorCode = errorBefore;
-        // The temperature is found for this enthalpy (to 1e-5 kJ/kg), so the enthalpy stands
+        // The temperature is found for this enthalpy (to 1e-5 kJ/kg at least), so the enthalpy stands
         // for the state unless the temperature is capped.
         hDischarge = s.hSuc + kDischargeEnthalpyShare * Quotient(s.P, s.m, "mass flow");
         Td = ref.VapourTemperatureFromEnthalpy(hDischarge, haveIsentropic ? Tis : s.Tliq, s.pd);

@@ -50,7 +50,7 @@ KELVRA_PROPERTY_EXPORT unsigned char ILK_V_V(const char *fluid, double p_Pa, dou
  * enthalpy h (or entropy s). Below the critical pressure the state lies at or above the dew
  * temperature, above it at or above the critical temperature; a value below that state's gives
  * KELVRA_PROPERTY_NO_SUCH_PHASE, one above the equation's top temperature
- * KELVRA_PROPERTY_OUT_OF_RANGE. Converged to about 1e-11 of the value, so that ILK_h_V (ILK_s_V)
+ * KELVRA_PROPERTY_OUT_OF_RANGE. Converged to about 1e-10 of the value, so that ILK_h_V (ILK_s_V)
  * at the answer gives h (s) back to that precision. Optional: a caller that does not find them
  * inverts ILK_h_V and ILK_s_V itself. */
 KELVRA_PROPERTY_EXPORT unsigned char ILK_t_ph_V(const char *fluid, double p_Pa, double h_Jkg, double *T_K);
