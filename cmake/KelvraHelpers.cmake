@@ -17,6 +17,9 @@ function(kelvra_add_test)
     return()
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  # A test program's own code is set-up and checks: optimised lightly, it compiles in half the
+  # time (the code under test keeps the build's optimisation, in its libraries).
+  target_compile_options(${T_NAME} PRIVATE $<$<CONFIG:Release>:-O1>)
   kelvra_sanitizer_suppressions(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${T_NAME} PRIVATE KELVRA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
