@@ -1,0 +1,310 @@
+#include "mixture.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <span>
+
+namespace kelvra::fluids {
+
+struct EmbeddedText {
+    std::string_view name;
+    std::string_view text;
+};
+std::span<const EmbeddedText> builtin_mixture_files();
+
+const MixtureParse& builtin_mixture_data() {
+    static const MixtureParse parsed = [] {
+        const auto files = builtin_mixture_files();
+        return files.empty() ? MixtureParse{false, {}, "no mixture data built in"}
+                             : parse_mixture_data(files.front().text);
+    }();
+    return parsed;
+}
+
+namespace {
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        std::size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+        if (j > i) out.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+bool number(std::string_view w, double& v) {
+    const char* end = w.data() + w.size();
+    auto [ptr, ec] = std::from_chars(w.data(), end, v);
+    return ec == std::errc() && ptr == end && std::isfinite(v);
+}
+
+}  // namespace
+
+const BinaryPair* MixtureData::pair(std::string_view a, std::string_view b, bool& swapped) const {
+    for (const BinaryPair& p : pairs) {
+        if (p.first == a && p.second == b) {
+            swapped = false;
+            return &p;
+        }
+        if (p.first == b && p.second == a) {
+            swapped = true;
+            return &p;
+        }
+    }
+    return nullptr;
+}
+
+const DepartureFunction* MixtureData::function(std::string_view name) const {
+    for (const DepartureFunction& f : functions)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+MixtureParse parse_mixture_data(std::string_view text) {
+    MixtureParse result;
+    MixtureData& m = result.data;
+    enum class Block { none, pair, function, blend } block = Block::none;
+    int line_no = 0;
+    bool ended = false;
+    auto fail = [&](const std::string& what) {
+        result.ok = false;
+        result.error = "line " + std::to_string(line_no) + ": " + what;
+        return result;
+    };
+    // a pair is complete with its parameters and its departure line
+    bool pair_has_parameters = false, pair_has_departure = false;
+    auto pair_complete = [&] {
+        return block != Block::pair || (pair_has_parameters && pair_has_departure);
+    };
+
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++line_no;
+        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        const auto w = words(line);
+        if (w.empty()) {
+            if (end == text.size()) break;
+            continue;
+        }
+        if (ended) return fail("text after the end line");
+        std::vector<double> v;
+        auto numbers = [&](std::size_t from, std::size_t count) {
+            if (w.size() != from + count) return false;
+            v.assign(count, 0);
+            for (std::size_t k = 0; k < count; ++k)
+                if (!number(w[from + k], v[k])) return false;
+            return true;
+        };
+        const std::string_view key = w[0];
+        if (key == "pair" || key == "function" || key == "blend" || key == "end") {
+            if (!pair_complete()) return fail("the pair above lacks its parameters or departure line");
+            if (block == Block::function && m.functions.back().terms.empty())
+                return fail("the function above has no terms");
+            if (block == Block::blend && m.blends.back().components.empty())
+                return fail("the blend above has no components");
+        }
+        if (key == "end") {
+            if (w.size() != 1) return fail("end takes nothing");
+            ended = true;
+        } else if (key == "pair") {
+            if (w.size() != 4) return fail("expected: pair NAME1 NAME2 KEY");
+            if (w[1] == w[2]) return fail("a pair of one fluid");
+            bool swapped = false;
+            if (m.pair(w[1], w[2], swapped)) return fail("the pair is given twice");
+            m.pairs.push_back({std::string(w[1]), std::string(w[2]), std::string(w[3])});
+            block = Block::pair;
+            pair_has_parameters = pair_has_departure = false;
+        } else if (key == "linear" || key == "kunz_wagner") {
+            if (block != Block::pair || pair_has_parameters) return fail(std::string(key) + " outside a pair");
+            BinaryPair& p = m.pairs.back();
+            if (key == "linear") {
+                if (!numbers(1, 2)) return fail("expected: linear xi zeta");
+                p.linear = true;
+                p.xi = v[0], p.zeta = v[1];
+            } else {
+                if (!numbers(1, 4)) return fail("expected: kunz_wagner beta_T gamma_T beta_v gamma_v");
+                if (!(v[0] > 0) || !(v[1] > 0) || !(v[2] > 0) || !(v[3] > 0))
+                    return fail("reducing parameters must be positive");
+                p.beta_T = v[0], p.gamma_T = v[1], p.beta_v = v[2], p.gamma_v = v[3];
+            }
+            pair_has_parameters = true;
+        } else if (key == "departure") {
+            if (block != Block::pair || pair_has_departure) return fail("departure outside a pair");
+            if (w.size() != 3 || !number(w[1], m.pairs.back().F)) return fail("expected: departure F FUNCTION");
+            m.pairs.back().function = w[2] == "none" ? std::string() : std::string(w[2]);
+            if (m.pairs.back().function.empty() && m.pairs.back().F != 0)
+                return fail("a departure weight without a function");
+            pair_has_departure = true;
+        } else if (key == "function") {
+            if (w.size() != 4 || w[3] != "exponential")
+                return fail("expected: function NAME KEY exponential");
+            if (m.function(w[1])) return fail("the function is given twice");
+            m.functions.push_back({std::string(w[1]), std::string(w[2]), {}});
+            block = Block::function;
+        } else if (key == "blend") {
+            if (w.size() != 2) return fail("expected: blend NAME");
+            m.blends.push_back({std::string(w[1]), {}, {}});
+            block = Block::blend;
+        } else if (block == Block::function) {
+            if (!numbers(0, 4)) return fail("expected a term: n t d l");
+            if (v[3] < 0) return fail("a negative exponent l");
+            m.functions.back().terms.push_back({v[0], v[1], v[2], v[3]});
+        } else if (block == Block::blend) {
+            double mass = 0;
+            if (w.size() != 2 || !number(w[1], mass)) return fail("expected a component: NAME MASS_PERCENT");
+            if (!(mass > 0)) return fail("a component's share must be positive");
+            m.blends.back().components.emplace_back(w[0]);
+            m.blends.back().mass_percent.push_back(mass);
+        } else {
+            return fail("unknown line: " + std::string(key));
+        }
+    }
+    if (!ended) return fail("the end line is missing: the file is cut short");
+    for (const BinaryPair& p : m.pairs)
+        if (!p.function.empty() && !m.function(p.function))
+            return fail("pair " + p.first + "/" + p.second + " names the unknown function " + p.function);
+    for (const BlendRecipe& b : m.blends) {
+        double sum = 0;
+        for (double s : b.mass_percent) sum += s;
+        if (std::fabs(sum - 100) > 1e-6) return fail("blend " + b.name + ": the shares do not add up to 100");
+    }
+    result.ok = true;
+    return result;
+}
+
+std::vector<double> MixtureModel::mole_fractions(const std::vector<const FluidData*>& components,
+                                                 const std::vector<double>& mass) {
+    std::vector<double> x(components.size(), 0.0);
+    double sum = 0;
+    for (std::size_t i = 0; i < components.size() && i < mass.size(); ++i) {
+        x[i] = mass[i] / components[i]->molar_mass;
+        sum += x[i];
+    }
+    for (double& v : x) v /= sum;
+    return x;
+}
+
+std::unique_ptr<MixtureModel> MixtureModel::create(const std::vector<const FluidData*>& components,
+                                                   const std::vector<double>& x,
+                                                   const MixtureData& data, std::string& error) {
+    if (components.empty() || components.size() != x.size()) {
+        error = "the components and their fractions do not match";
+        return nullptr;
+    }
+    double sum = 0;
+    for (double v : x) {
+        if (!(v > 0) || !(v <= 1)) {
+            error = "a mole fraction outside (0, 1]";
+            return nullptr;
+        }
+        sum += v;
+    }
+    if (std::fabs(sum - 1) > 1e-9) {
+        error = "the mole fractions do not add up to one";
+        return nullptr;
+    }
+    auto m = std::unique_ptr<MixtureModel>(new MixtureModel());
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        m->components_.push_back({components[i], std::make_unique<HelmholtzModel>(*components[i]), x[i]});
+        m->R_ += x[i] * components[i]->gas_constant;
+        m->M_ += x[i] * components[i]->molar_mass;
+    }
+    // Kunz-Wagner reducing functions; a pair the data lacks mixes by the plain rules (beta =
+    // gamma = 1) without a departure term.
+    double T_r = 0, v_r = 0;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const FluidData& a = *components[i];
+        T_r += x[i] * x[i] * a.T_reducing;
+        v_r += x[i] * x[i] / a.rho_reducing;
+        for (std::size_t j = i + 1; j < components.size(); ++j) {
+            const FluidData& b = *components[j];
+            bool swapped = false;
+            const BinaryPair* p = data.pair(a.name, b.name, swapped);
+            double beta_T = 1, gamma_T = 1, beta_v = 1, gamma_v = 1;
+            const double cube = std::pow(std::cbrt(1 / a.rho_reducing) + std::cbrt(1 / b.rho_reducing), 3);
+            if (p && p->linear) {
+                gamma_T = (a.T_reducing + b.T_reducing + p->xi) / (2 * std::sqrt(a.T_reducing * b.T_reducing));
+                gamma_v = (1 / a.rho_reducing + 1 / b.rho_reducing + p->zeta) / (cube / 4);
+            } else if (p) {
+                beta_T = swapped ? 1 / p->beta_T : p->beta_T;
+                beta_v = swapped ? 1 / p->beta_v : p->beta_v;
+                gamma_T = p->gamma_T;
+                gamma_v = p->gamma_v;
+            }
+            const double xi = x[i], xj = x[j];
+            T_r += 2 * xi * xj * beta_T * gamma_T * (xi + xj) / (beta_T * beta_T * xi + xj) *
+                   std::sqrt(a.T_reducing * b.T_reducing);
+            v_r += 2 * xi * xj * beta_v * gamma_v * (xi + xj) / (beta_v * beta_v * xi + xj) * cube / 8;
+            if (p && !p->function.empty() && p->F != 0) {
+                const DepartureFunction* f = data.function(p->function);
+                if (!f) {
+                    error = "no departure function " + p->function;
+                    return nullptr;
+                }
+                m->departures_.push_back({i, j, xi * xj * p->F, f});
+            }
+        }
+    }
+    if (!(T_r > 0) || !(v_r > 0)) {
+        error = "the reducing state is not positive";
+        return nullptr;
+    }
+    m->T_r_ = T_r;
+    m->rho_r_ = 1 / v_r;
+    return m;
+}
+
+ResidualDerivs MixtureModel::residual(double delta, double tau) const {
+    ResidualDerivs sum;
+    auto add = [&sum](const ResidualDerivs& r, double w) {
+        sum.a += w * r.a, sum.d += w * r.d, sum.dd += w * r.dd;
+        sum.t += w * r.t, sum.tt += w * r.tt, sum.dt += w * r.dt;
+    };
+    HelmholtzModel::TauCache cache;
+    for (const Component& c : components_) {
+        c.model->prepare(tau, cache);
+        add(c.model->residual(delta, cache), c.x);
+    }
+    for (const Departure& dep : departures_) {
+        ResidualDerivs r;
+        for (const DepartureTerm& k : dep.function->terms) {
+            const double dl = k.l != 0 ? std::pow(delta, k.l) : 0;
+            const double term = k.n * std::pow(delta, k.d) * std::pow(tau, k.t) * (k.l != 0 ? std::exp(-dl) : 1);
+            const double g = k.d - k.l * dl;  // delta d/ddelta of ln(term)
+            r.a += term;
+            r.d += g * term;
+            r.dd += (g * (g - 1) - k.l * k.l * dl) * term;
+            r.t += k.t * term;
+            r.tt += k.t * (k.t - 1) * term;
+            r.dt += k.t * g * term;
+        }
+        add(r, dep.weight);
+    }
+    return sum;
+}
+
+IdealDerivs MixtureModel::ideal(double T, double rho_molar) const {
+    IdealDerivs sum;
+    for (const Component& c : components_) {
+        const IdealDerivs i = c.model->ideal(c.data->T_reducing / T);
+        sum.a += c.x * (std::log(rho_molar / c.data->rho_reducing) + i.a + std::log(c.x));
+        sum.t += c.x * i.t;
+        sum.tt += c.x * i.tt;
+    }
+    return sum;
+}
+
+double MixtureModel::pressure(double T, double rho_molar) const {
+    const ResidualDerivs r = residual(rho_molar / rho_r_, T_r_ / T);
+    return rho_molar * R_ * T * (1 + r.d);
+}
+
+}  // namespace kelvra::fluids

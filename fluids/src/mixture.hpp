@@ -1,0 +1,114 @@
+#pragma once
+// The multi-fluid Helmholtz model of a blend of fixed composition, over the components' own
+// equations of state:
+//
+//   alpha_r(delta, tau, x) = sum_i x_i alpha_r_i(delta, tau) + sum_{i<j} x_i x_j F_ij alpha_r_ij(delta, tau)
+//   delta = rho / rho_r(x),  tau = T_r(x) / T
+//
+// with the Kunz-Wagner reducing functions T_r(x), rho_r(x) and the pairs' departure functions,
+// read from the mixture data file (`blends.mixture`). Phase equilibrium comes on top of this.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fluid_data.hpp"
+#include "helmholtz.hpp"
+
+namespace kelvra::fluids {
+
+// --- the data file ---------------------------------------------------------------------------
+
+struct BinaryPair {
+    std::string first, second;  // the pair's parameters hold for i = first, j = second
+    std::string reference;      // literature key
+    bool linear = false;        // given as xi (K) and zeta (m3/mol) rather than betas and gammas
+    double beta_T = 1, gamma_T = 1, beta_v = 1, gamma_v = 1;
+    double xi = 0, zeta = 0;
+    double F = 0;              // weight of the departure function
+    std::string function;      // departure function's name, empty for none
+};
+
+struct DepartureTerm {
+    double n = 0, t = 0, d = 0, l = 0;  // n delta^d tau^t exp(-delta^l); no exponential where l = 0
+};
+
+struct DepartureFunction {
+    std::string name, reference;
+    std::vector<DepartureTerm> terms;
+};
+
+struct BlendRecipe {
+    std::string name;
+    std::vector<std::string> components;
+    std::vector<double> mass_percent;
+};
+
+struct MixtureData {
+    std::vector<BinaryPair> pairs;
+    std::vector<DepartureFunction> functions;
+    std::vector<BlendRecipe> blends;
+
+    const BinaryPair* pair(std::string_view a, std::string_view b, bool& swapped) const;
+    const DepartureFunction* function(std::string_view name) const;
+};
+
+struct MixtureParse {
+    bool ok = false;
+    MixtureData data;
+    std::string error;  // "line N: what is wrong" when not ok
+};
+
+// Reads the text of the mixture data file. Never throws; reports the first problem with its
+// line; a text without its closing "end" is refused.
+MixtureParse parse_mixture_data(std::string_view text);
+
+// The mixture data built into the library.
+const MixtureParse& builtin_mixture_data();
+
+// --- the model -------------------------------------------------------------------------------
+
+class MixtureModel {
+public:
+    // The model of `components` at mole fractions `x` (summing to one). Null, with the reason in
+    // `error`, when a departure function the data names is missing or the fractions are bad.
+    static std::unique_ptr<MixtureModel> create(const std::vector<const FluidData*>& components,
+                                                const std::vector<double>& x,
+                                                const MixtureData& data, std::string& error);
+
+    // Mole fractions from mass fractions (any scale) and the components' molar masses.
+    static std::vector<double> mole_fractions(const std::vector<const FluidData*>& components,
+                                              const std::vector<double>& mass);
+
+    double T_reducing() const { return T_r_; }
+    double rho_reducing() const { return rho_r_; }  // mol/m3
+    double gas_constant() const { return R_; }      // J/(mol K), the mole-weighted average
+    double molar_mass() const { return M_; }        // kg/mol
+
+    // Residual part and its scaled derivatives at (delta, tau), composition fixed.
+    ResidualDerivs residual(double delta, double tau) const;
+    // Ideal part at (T, rho molar): sum_i x_i (alpha0_i(rho/rho_c,i, T_c,i/T) + ln x_i); a, and
+    // t and tt as T-derivatives written in the mixture's tau (t = tau d/dtau, tt = tau^2 d2/dtau2).
+    IdealDerivs ideal(double T, double rho_molar) const;
+
+    // Pressure [Pa] at (T, rho molar).
+    double pressure(double T, double rho_molar) const;
+
+private:
+    struct Component {
+        const FluidData* data;
+        std::unique_ptr<HelmholtzModel> model;
+        double x;
+    };
+    struct Departure {
+        std::size_t i, j;
+        double weight;  // x_i x_j F_ij
+        const DepartureFunction* function;
+    };
+    std::vector<Component> components_;
+    std::vector<Departure> departures_;
+    double T_r_ = 0, rho_r_ = 0, R_ = 0, M_ = 0;
+};
+
+}  // namespace kelvra::fluids

@@ -1,0 +1,186 @@
+// The mixture model's foundation: the data file, the reducing functions and the residual
+// Helmholtz energy of a blend, checked by their limits (one component, a component of vanishing
+// share), by the order of the components, and by finite differences of the derivatives.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "mixture.hpp"
+#include "registry.hpp"
+
+namespace {
+
+using namespace kelvra::fluids;
+
+const FluidData& Pure(const char* name) {
+    const Fluid* f = Registry::instance().find(name);
+    EXPECT_NE(f, nullptr) << name;
+    return f->data();
+}
+
+std::unique_ptr<MixtureModel> Model(const std::vector<const char*>& names, const std::vector<double>& x) {
+    std::vector<const FluidData*> components;
+    for (const char* n : names) components.push_back(&Pure(n));
+    std::string error;
+    auto m = MixtureModel::create(components, x, builtin_mixture_data().data, error);
+    EXPECT_NE(m, nullptr) << error;
+    return m;
+}
+
+TEST(MixtureData, TheBuiltInFileNamesKnownFluidsAndEveryBlend) {
+    const MixtureParse& parsed = builtin_mixture_data();
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    for (const BinaryPair& p : parsed.data.pairs) {
+        EXPECT_NE(Registry::instance().find(p.first), nullptr) << p.first;
+        EXPECT_NE(Registry::instance().find(p.second), nullptr) << p.second;
+        EXPECT_FALSE(p.reference.empty());
+    }
+    std::vector<std::string> names;
+    for (const BlendRecipe& b : parsed.data.blends) {
+        names.push_back(b.name);
+        for (const std::string& c : b.components) EXPECT_NE(Registry::instance().find(c), nullptr) << c;
+    }
+    for (const char* blend : {"R448A", "R449A", "R452A", "R454A", "R454B", "R454C", "R455A", "R513A",
+                              "R450A", "R407A", "R407F"})
+        EXPECT_NE(std::find(names.begin(), names.end(), blend), names.end()) << blend;
+}
+
+TEST(MixtureData, ACopyCutShortOrWrongIsRefusedWithItsLine) {
+    const std::string good = "pair A B key\nlinear 1 2e-6\ndeparture 1 f\n"
+                             "function f key exponential\n1 2 3 1\n"
+                             "blend X\nA 40\nB 60\nend\n";
+    ASSERT_TRUE(parse_mixture_data(good).ok) << parse_mixture_data(good).error;
+    // every cut before the end line
+    for (std::size_t cut = 0; cut + 4 < good.size(); ++cut)
+        EXPECT_FALSE(parse_mixture_data(good.substr(0, cut)).ok) << cut;
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"pair A B key\ndeparture 0 none\nend\n", "line 3: the pair above lacks its parameters"},
+        {"pair A B key\nlinear 1 x\ndeparture 0 none\nend\n", "line 2: expected: linear xi zeta"},
+        {"pair A B key\nkunz_wagner 1 -1 1 1\ndeparture 0 none\nend\n", "reducing parameters must be positive"},
+        {"pair A B key\nlinear 1 1\ndeparture 1 g\nend\n", "names the unknown function g"},
+        {"blend X\nA 40\nB 50\nend\n", "blend X: the shares do not add up to 100"},
+        {"blend X\nA 0\nend\n", "line 2: a component's share must be positive"},
+        {"end\nblend X\n", "line 2: text after the end line"},
+        {"mystery 1\nend\n", "line 1: unknown line: mystery"},
+    };
+    for (const Case& c : cases) {
+        const MixtureParse p = parse_mixture_data(c.text);
+        EXPECT_FALSE(p.ok) << c.text;
+        EXPECT_NE(p.error.find(c.error), std::string::npos) << p.error;
+    }
+}
+
+// A "blend" of one fluid is that fluid: its reducing state, its residual energy, its pressure.
+TEST(MixtureModel, OneComponentIsThePureFluid) {
+    for (const char* name : {"R32", "R1234yf", "R744"}) {
+        SCOPED_TRACE(name);
+        const Fluid* f = Registry::instance().find(name);
+        auto m = Model({name}, {1.0});
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->T_reducing(), f->data().T_reducing);
+        EXPECT_DOUBLE_EQ(m->rho_reducing(), f->data().rho_reducing);
+        for (double T : {250.0, 300.0, 400.0})
+            for (double rho : {50.0, 2000.0, 12000.0}) {
+                const double p = f->pressure(T, rho * f->data().molar_mass);
+                EXPECT_NEAR(m->pressure(T, rho), p, 1e-12 * std::fabs(p) + 1e-9) << T << " K " << rho;
+            }
+    }
+}
+
+// A component whose share vanishes leaves the other's equation alone.
+TEST(MixtureModel, AVanishingComponentLeavesThePureFluid) {
+    struct Case {
+        const char* a;
+        const char* b;
+    };
+    for (const Case& c : {Case{"R32", "R125"}, Case{"R32", "R1234yf"}, Case{"R1234yf", "R134a"},
+                          Case{"R744", "R1234yf"}}) {
+        SCOPED_TRACE(::testing::Message() << c.a << " + " << c.b);
+        const Fluid* f = Registry::instance().find(c.a);
+        auto m = Model({c.a, c.b}, {1 - 1e-10, 1e-10});
+        ASSERT_NE(m, nullptr);
+        for (double T : {260.0, 320.0})
+            for (double rho : {100.0, 3000.0, 11000.0}) {
+                const double p = f->pressure(T, rho * f->data().molar_mass);
+                EXPECT_NEAR(m->pressure(T, rho), p, 1e-6 * std::fabs(p) + 1e-3) << T << " K " << rho;
+            }
+    }
+}
+
+// The pairs are stored one way round; asked the other way their betas invert, and the blend is
+// the same blend.
+TEST(MixtureModel, TheOrderOfTheComponentsDoesNotMatter) {
+    for (const auto& pair : {std::pair{"R32", "R125"}, std::pair{"R32", "R1234yf"}, std::pair{"R744", "R32"}}) {
+        SCOPED_TRACE(::testing::Message() << pair.first << " + " << pair.second);
+        auto ab = Model({pair.first, pair.second}, {0.3, 0.7});
+        auto ba = Model({pair.second, pair.first}, {0.7, 0.3});
+        ASSERT_TRUE(ab && ba);
+        EXPECT_NEAR(ab->T_reducing(), ba->T_reducing(), 1e-12 * ab->T_reducing());
+        EXPECT_NEAR(ab->rho_reducing(), ba->rho_reducing(), 1e-12 * ab->rho_reducing());
+        const double p = ab->pressure(300, 5000);
+        EXPECT_NEAR(ba->pressure(300, 5000), p, 1e-10 * std::fabs(p));
+    }
+}
+
+// Every scaled derivative of the blend's residual energy (components and departure terms)
+// against central differences of its value.
+TEST(MixtureModel, ResidualDerivativesMatchFiniteDifferences) {
+    const MixtureParse& parsed = builtin_mixture_data();
+    ASSERT_TRUE(parsed.ok);
+    for (const char* blend : {"R448A", "R407F", "R455A"}) {
+        SCOPED_TRACE(blend);
+        const BlendRecipe* recipe = nullptr;
+        for (const BlendRecipe& b : parsed.data.blends)
+            if (b.name == blend) recipe = &b;
+        ASSERT_NE(recipe, nullptr);
+        std::vector<const FluidData*> components;
+        for (const std::string& c : recipe->components) components.push_back(&Pure(c.c_str()));
+        std::string error;
+        auto m = MixtureModel::create(components, MixtureModel::mole_fractions(components, recipe->mass_percent),
+                                      parsed.data, error);
+        ASSERT_NE(m, nullptr) << error;
+        for (double delta : {0.05, 0.8, 2.5})
+            for (double tau : {0.8, 1.2}) {
+                // steps relative to delta and tau, so that the differences give the scaled derivatives
+                const double h = 1e-5, h2 = 1e-4;
+                auto a = [&](double d, double t) { return m->residual(d, t).a; };
+                const ResidualDerivs r = m->residual(delta, tau);
+                const double ad = (a(delta * (1 + h), tau) - a(delta * (1 - h), tau)) / (2 * h);
+                const double at = (a(delta, tau * (1 + h)) - a(delta, tau * (1 - h))) / (2 * h);
+                const double add = (a(delta * (1 + h2), tau) - 2 * r.a + a(delta * (1 - h2), tau)) / (h2 * h2);
+                const double att = (a(delta, tau * (1 + h2)) - 2 * r.a + a(delta, tau * (1 - h2))) / (h2 * h2);
+                const double adt = (a(delta * (1 + h2), tau * (1 + h2)) - a(delta * (1 + h2), tau * (1 - h2)) -
+                                    a(delta * (1 - h2), tau * (1 + h2)) + a(delta * (1 - h2), tau * (1 - h2))) /
+                                   (4 * h2 * h2);
+                SCOPED_TRACE(::testing::Message() << "delta " << delta << " tau " << tau);
+                const double scale = 1e-6 * (std::fabs(r.a) + std::fabs(r.d) + std::fabs(r.t) + 1);
+                EXPECT_NEAR(r.d, ad, scale);
+                EXPECT_NEAR(r.t, at, scale);
+                // second differences: to 1e-5 of the derivative's own size (CO2's special terms
+                // make some of them large near its critical point)
+                EXPECT_NEAR(r.dd, add, 100 * scale + 1e-5 * std::fabs(r.dd));
+                EXPECT_NEAR(r.tt, att, 100 * scale + 1e-5 * std::fabs(r.tt));
+                EXPECT_NEAR(r.dt, adt, 100 * scale + 1e-5 * std::fabs(r.dt));
+            }
+    }
+}
+
+TEST(MixtureModel, BadFractionsAreRefused) {
+    std::string error;
+    const std::vector<const FluidData*> two = {&Pure("R32"), &Pure("R125")};
+    const MixtureData& data = builtin_mixture_data().data;
+    EXPECT_EQ(MixtureModel::create(two, {0.5, 0.4}, data, error), nullptr);
+    EXPECT_NE(error.find("add up to one"), std::string::npos);
+    EXPECT_EQ(MixtureModel::create(two, {1.2, -0.2}, data, error), nullptr);
+    EXPECT_EQ(MixtureModel::create(two, {1.0}, data, error), nullptr);
+}
+
+}  // namespace
