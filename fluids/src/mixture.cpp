@@ -240,9 +240,11 @@ std::unique_ptr<MixtureModel> MixtureModel::create(const std::vector<const Fluid
                 gamma_v = p->gamma_v;
             }
             const double xi = x[i], xj = x[j];
-            T_r += 2 * xi * xj * beta_T * gamma_T * (xi + xj) / (beta_T * beta_T * xi + xj) *
-                   std::sqrt(a.T_reducing * b.T_reducing);
-            v_r += 2 * xi * xj * beta_v * gamma_v * (xi + xj) / (beta_v * beta_v * xi + xj) * cube / 8;
+            const ReducingPair rp{i, j, beta_T, 2 * beta_T * gamma_T * std::sqrt(a.T_reducing * b.T_reducing),
+                                  beta_v, 2 * beta_v * gamma_v * cube / 8};
+            m->reducing_pairs_.push_back(rp);
+            T_r += rp.c_T * xi * xj * (xi + xj) / (beta_T * beta_T * xi + xj);
+            v_r += rp.c_v * xi * xj * (xi + xj) / (beta_v * beta_v * xi + xj);
             if (p && !p->function.empty() && p->F != 0) {
                 const DepartureFunction* f = data.function(p->function);
                 if (!f) {
@@ -263,6 +265,11 @@ std::unique_ptr<MixtureModel> MixtureModel::create(const std::vector<const Fluid
 }
 
 ResidualDerivs MixtureModel::residual(double delta, double tau) const {
+    return residual_parts(delta, tau, nullptr, nullptr);
+}
+
+ResidualDerivs MixtureModel::residual_parts(double delta, double tau, std::vector<double>* component_a,
+                                            std::vector<double>* departure_a) const {
     ResidualDerivs sum;
     auto add = [&sum](const ResidualDerivs& r, double w) {
         sum.a += w * r.a, sum.d += w * r.d, sum.dd += w * r.dd;
@@ -271,7 +278,9 @@ ResidualDerivs MixtureModel::residual(double delta, double tau) const {
     HelmholtzModel::TauCache cache;
     for (const Component& c : components_) {
         c.model->prepare(tau, cache);
-        add(c.model->residual(delta, cache), c.x);
+        const ResidualDerivs r = c.model->residual(delta, cache);
+        if (component_a) component_a->push_back(r.a);
+        add(r, c.x);
     }
     for (const Departure& dep : departures_) {
         ResidualDerivs r;
@@ -286,9 +295,61 @@ ResidualDerivs MixtureModel::residual(double delta, double tau) const {
             r.tt += k.t * (k.t - 1) * term;
             r.dt += k.t * g * term;
         }
+        if (departure_a) departure_a->push_back(r.a);
         add(r, dep.weight);
     }
     return sum;
+}
+
+std::vector<double> MixtureModel::ln_fugacity_coefficients(double T, double rho_molar) const {
+    const std::size_t N = components_.size();
+    const double delta = rho_molar / rho_r_, tau = T_r_ / T;
+    std::vector<double> a_i, a_ij;
+    const ResidualDerivs r = residual_parts(delta, tau, &a_i, &a_ij);
+
+    // derivatives of the reducing functions by x_i (the fractions taken as independent)
+    std::vector<double> dT(N, 0.0), dv(N, 0.0);
+    for (std::size_t i = 0; i < N; ++i) {
+        dT[i] = 2 * components_[i].x * components_[i].data->T_reducing;
+        dv[i] = 2 * components_[i].x / components_[i].data->rho_reducing;
+    }
+    auto pair_terms = [](double c, double beta, double xi, double xj, double& di, double& dj) {
+        // f = c xi xj (xi + xj) / (beta^2 xi + xj)
+        const double b2 = beta * beta, den = b2 * xi + xj, s = xi + xj;
+        di += c * (xj * s / den + xi * xj / den - xi * xj * s * b2 / (den * den));
+        dj += c * (xi * s / den + xi * xj / den - xi * xj * s / (den * den));
+    };
+    for (const ReducingPair& p : reducing_pairs_) {
+        const double xi = components_[p.i].x, xj = components_[p.j].x;
+        pair_terms(p.c_T, p.beta_T, xi, xj, dT[p.i], dT[p.j]);
+        pair_terms(p.c_v, p.beta_v, xi, xj, dv[p.i], dv[p.j]);
+    }
+    // d alpha_r / dx_i at constant delta and tau
+    std::vector<double> da(N, 0.0);
+    for (std::size_t i = 0; i < N; ++i) da[i] = a_i[i];
+    for (std::size_t k = 0; k < departures_.size(); ++k) {
+        const Departure& dep = departures_[k];
+        const double F_a = dep.weight / (components_[dep.i].x * components_[dep.j].x) * a_ij[k];
+        da[dep.i] += components_[dep.j].x * F_a;
+        da[dep.j] += components_[dep.i].x * F_a;
+    }
+    double sum_T = 0, sum_v = 0, sum_a = 0;
+    for (std::size_t k = 0; k < N; ++k) {
+        sum_T += components_[k].x * dT[k];
+        sum_v += components_[k].x * dv[k];
+        sum_a += components_[k].x * da[k];
+    }
+    const double v_r = 1 / rho_r_;
+    const double lnZ = std::log(1 + r.d);
+    std::vector<double> out(N);
+    for (std::size_t i = 0; i < N; ++i) {
+        const double n_dTr = dT[i] - sum_T;  // n dT_r/dn_i
+        const double n_dvr = dv[i] - sum_v;  // n d(1/rho_r)/dn_i
+        // n d alpha_r / dn_i: through delta (rho_r changes), tau (T_r changes) and the fractions
+        const double n_da = r.d * (1 + n_dvr / v_r) + r.t * n_dTr / T_r_ + da[i] - sum_a;
+        out[i] = r.a + n_da - lnZ;
+    }
+    return out;
 }
 
 IdealDerivs MixtureModel::ideal(double T, double rho_molar) const {

@@ -95,6 +95,10 @@ public:
     // Pressure [Pa] at (T, rho molar).
     double pressure(double T, double rho_molar) const;
 
+    // ln phi_i, the fugacity coefficients of the components at (T, rho molar): the derivative of
+    // n alpha_r by the mole number n_i at constant T, V and the other mole numbers, less ln Z.
+    std::vector<double> ln_fugacity_coefficients(double T, double rho_molar) const;
+
 private:
     struct Component {
         const FluidData* data;
@@ -106,8 +110,18 @@ private:
         double weight;  // x_i x_j F_ij
         const DepartureFunction* function;
     };
+    // One pair's part of the reducing functions: c x_i x_j (x_i + x_j) / (beta^2 x_i + x_j), for
+    // T_r (c = 2 beta_T gamma_T sqrt(T_c,i T_c,j)) and for 1/rho_r.
+    struct ReducingPair {
+        std::size_t i, j;
+        double beta_T, c_T, beta_v, c_v;
+    };
+    // The residual energy and its departure part by pair at (delta, tau), unscaled.
+    ResidualDerivs residual_parts(double delta, double tau, std::vector<double>* component_a,
+                                  std::vector<double>* departure_a) const;
     std::vector<Component> components_;
     std::vector<Departure> departures_;
+    std::vector<ReducingPair> reducing_pairs_;
     double T_r_ = 0, rho_r_ = 0, R_ = 0, M_ = 0;
 };
 

@@ -173,6 +173,56 @@ TEST(MixtureModel, ResidualDerivativesMatchFiniteDifferences) {
     }
 }
 
+// ln phi_i against the derivative of n alpha_r by n_i taken by differences of whole models
+// at nearby compositions (T and V fixed), and the sum rule sum x_i ln phi_i = alpha_r + Z - 1 - ln Z.
+TEST(MixtureModel, FugacityCoefficientsAreTheMoleNumberDerivatives) {
+    const MixtureParse& parsed = builtin_mixture_data();
+    ASSERT_TRUE(parsed.ok);
+    for (const char* blend : {"R448A", "R455A", "R513A"}) {
+        SCOPED_TRACE(blend);
+        const BlendRecipe* recipe = nullptr;
+        for (const BlendRecipe& b : parsed.data.blends)
+            if (b.name == blend) recipe = &b;
+        ASSERT_NE(recipe, nullptr);
+        std::vector<const FluidData*> components;
+        for (const std::string& c : recipe->components) components.push_back(&Pure(c.c_str()));
+        const std::vector<double> x = MixtureModel::mole_fractions(components, recipe->mass_percent);
+        std::string error;
+        auto m = MixtureModel::create(components, x, parsed.data, error);
+        ASSERT_NE(m, nullptr) << error;
+        // n alpha_r of mole numbers n (in a volume of 1 m3)
+        auto n_alpha = [&](const std::vector<double>& n, double T) {
+            double total = 0;
+            for (double v : n) total += v;
+            std::vector<double> xn(n.size());
+            for (std::size_t k = 0; k < n.size(); ++k) xn[k] = n[k] / total;
+            std::string e;
+            auto mk = MixtureModel::create(components, xn, parsed.data, e);
+            return total * mk->residual(total / mk->rho_reducing(), mk->T_reducing() / T).a;
+        };
+        for (double T : {250.0, 330.0})
+            for (double rho : {200.0, 9000.0}) {
+                SCOPED_TRACE(::testing::Message() << T << " K, " << rho << " mol/m3");
+                const std::vector<double> lnphi = m->ln_fugacity_coefficients(T, rho);
+                const ResidualDerivs r = m->residual(rho / m->rho_reducing(), m->T_reducing() / T);
+                const double Z = 1 + r.d;
+                double sum = 0;
+                for (std::size_t i = 0; i < x.size(); ++i) {
+                    std::vector<double> up(x.size()), down(x.size());
+                    const double h = 1e-6 * rho;
+                    for (std::size_t k = 0; k < x.size(); ++k) up[k] = down[k] = x[k] * rho;
+                    up[i] += h;
+                    down[i] -= h;
+                    const double derivative = (n_alpha(up, T) - n_alpha(down, T)) / (2 * h);
+                    EXPECT_NEAR(lnphi[i] + std::log(Z), derivative, 1e-7 * (1 + std::fabs(derivative)))
+                        << recipe->components[i];
+                    sum += x[i] * lnphi[i];
+                }
+                EXPECT_NEAR(sum, r.a + Z - 1 - std::log(Z), 1e-12 * (1 + std::fabs(sum)));
+            }
+    }
+}
+
 TEST(MixtureModel, BadFractionsAreRefused) {
     std::string error;
     const std::vector<const FluidData*> two = {&Pure("R32"), &Pure("R125")};
