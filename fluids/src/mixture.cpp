@@ -1,5 +1,6 @@
 #include "mixture.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <span>
@@ -212,6 +213,8 @@ std::unique_ptr<MixtureModel> MixtureModel::create(const std::vector<const Fluid
         return nullptr;
     }
     auto m = std::unique_ptr<MixtureModel>(new MixtureModel());
+    m->x_ = x;
+    m->data_ = &data;
     for (std::size_t i = 0; i < components.size(); ++i) {
         m->components_.push_back({components[i], std::make_unique<HelmholtzModel>(*components[i]), x[i]});
         m->R_ += x[i] * components[i]->gas_constant;
@@ -366,6 +369,115 @@ IdealDerivs MixtureModel::ideal(double T, double rho_molar) const {
 double MixtureModel::pressure(double T, double rho_molar) const {
     const ResidualDerivs r = residual(rho_molar / rho_r_, T_r_ / T);
     return rho_molar * R_ * T * (1 + r.d);
+}
+
+std::unique_ptr<MixtureModel> MixtureModel::with_fractions(const std::vector<double>& x,
+                                                         std::string& error) const {
+    std::vector<const FluidData*> components;
+    for (const Component& c : components_) components.push_back(c.data);
+    return create(components, x, *data_, error);
+}
+
+Status MixtureModel::density(double T, double p, Phase phase, double& rho_out) const {
+    if (!std::isfinite(T) || !std::isfinite(p) || T <= 0 || p <= 0) return Status::invalid_argument;
+    const double RT = R_ * T, tau = T_r_ / T;
+    const bool liquid = phase == Phase::liquid;
+    double rho = liquid ? 3.6 * rho_r_ : p / RT;
+    for (int it = 0; it < 200; ++it) {
+        const ResidualDerivs r = residual(rho / rho_r_, tau);
+        const double f = rho * RT * (1 + r.d) - p;
+        const double fp = RT * (1 + 2 * r.d + r.dd);
+        if (!std::isfinite(f) || !std::isfinite(fp)) return Status::not_converged;
+        if (liquid && it == 0 && f < 0) {
+            rho *= 1.2;  // the start must lie above the liquid root
+            if (rho > 10 * rho_r_) return Status::no_such_phase;
+            it = -1;
+            continue;
+        }
+        // the root is approached monotonically from its side; a fall of p with density means
+        // the side has no root at this pressure
+        if (!(fp > 0)) return Status::no_such_phase;
+        const double step = f / fp;
+        rho -= step;
+        if (!(rho > 0)) return Status::no_such_phase;
+        if (std::fabs(step) <= 1e-13 * rho) {
+            rho_out = rho;
+            return Status::ok;
+        }
+    }
+    return Status::not_converged;
+}
+
+Status MixtureModel::bubble_point(double T, Equilibrium& out) const { return equilibrium(T, true, out); }
+
+Status MixtureModel::dew_point(double T, Equilibrium& out) const { return equilibrium(T, false, out); }
+
+Status MixtureModel::equilibrium(double T, bool bubble, Equilibrium& out) const {
+    if (!std::isfinite(T) || T <= 0) return Status::invalid_argument;
+    const std::size_t N = components_.size();
+    // Raoult's law on the components' saturation lines; above a component's critical temperature
+    // its line continued with the slope of ln p in 1/T at 0.7 T_c.
+    std::vector<double> psat(N);
+    for (std::size_t i = 0; i < N; ++i) {
+        const FluidData& d = *components_[i].data;
+        const Ancillary& a = d.pseudo_pure ? d.p_vapour : d.p_sat;
+        const double Tc = a.T_r, pc = a.reducing_value;
+        if (T < Tc) {
+            psat[i] = ancillary_value(a, T);
+        } else {
+            const double omega = -std::log10(ancillary_value(a, 0.7 * Tc) / pc) - 1;
+            psat[i] = pc * std::exp(5.373 * (1 + omega) * (1 - Tc / T));
+        }
+    }
+    double p = 0;
+    std::vector<double> other(N);  // the incipient phase's fractions
+    if (bubble) {
+        for (std::size_t i = 0; i < N; ++i) p += x_[i] * psat[i];
+        for (std::size_t i = 0; i < N; ++i) other[i] = x_[i] * psat[i] / p;
+    } else {
+        double s = 0;
+        for (std::size_t i = 0; i < N; ++i) s += x_[i] / psat[i];
+        p = 1 / s;
+        for (std::size_t i = 0; i < N; ++i) other[i] = x_[i] / psat[i] * p;
+    }
+    std::string error;
+    for (int it = 0; it < 2000; ++it) {
+        auto incipient = with_fractions(other, error);
+        if (!incipient) return Status::not_converged;
+        const MixtureModel& liquid = bubble ? *this : *incipient;
+        const MixtureModel& vapour = bubble ? *incipient : *this;
+        double rhoL = 0, rhoV = 0;
+        if (Status st = liquid.density(T, p, Phase::liquid, rhoL); st != Status::ok) return st;
+        if (Status st = vapour.density(T, p, Phase::vapour, rhoV); st != Status::ok) return st;
+        const std::vector<double> lnL = liquid.ln_fugacity_coefficients(T, rhoL);
+        const std::vector<double> lnV = vapour.ln_fugacity_coefficients(T, rhoV);
+        // Each phase's fugacities x_i phi_i p with the pressure of its own density: a liquid's
+        // density is found to the last digits, but its pressure only to what the liquid's
+        // stiffness leaves of them (about 1e-8).
+        const double ln_pressures = std::log(liquid.pressure(T, rhoL) / vapour.pressure(T, rhoV));
+        double S = 0, change = 0;
+        std::vector<double> next(N);
+        for (std::size_t i = 0; i < N; ++i) {
+            const double K = std::exp(lnL[i] - lnV[i] + ln_pressures);
+            next[i] = bubble ? x_[i] * K : x_[i] / K;
+            S += next[i];
+        }
+        for (std::size_t i = 0; i < N; ++i) {
+            next[i] /= S;
+            change = std::max(change, std::fabs(next[i] - other[i]));
+        }
+        if (!std::isfinite(S) || !(S > 0)) return Status::not_converged;
+        if (std::fabs(S - 1) < 1e-11 && change < 1e-11) {
+            out.p = p;
+            out.rho_liquid = rhoL;
+            out.rho_vapour = rhoV;
+            out.incipient = next;
+            return Status::ok;
+        }
+        p = bubble ? p * S : p / S;
+        other = next;
+    }
+    return Status::not_converged;
 }
 
 }  // namespace kelvra::fluids

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fluid.hpp"
 #include "fluid_data.hpp"
 #include "helmholtz.hpp"
 
@@ -99,6 +100,27 @@ public:
     // n alpha_r by the mole number n_i at constant T, V and the other mole numbers, less ln Z.
     std::vector<double> ln_fugacity_coefficients(double T, double rho_molar) const;
 
+    // Molar density of the liquid-like or vapour-like root of p(rho) = p at T: Newton from above
+    // (liquid) or from the ideal gas (vapour), on the side where p rises with density.
+    Status density(double T, double p, Phase phase, double& rho_molar) const;
+
+    // The same blend at other mole fractions (for an incipient phase).
+    std::unique_ptr<MixtureModel> with_fractions(const std::vector<double>& x, std::string& error) const;
+
+    const std::vector<double>& fractions() const { return x_; }
+
+    // Phase equilibrium at this overall composition and temperature: the bubble point (this
+    // composition liquid, the incipient vapour's found) or the dew point (this composition
+    // vapour, the incipient liquid's found), by successive substitution on the equilibrium ratios
+    // K_i = phi_i(liquid) / phi_i(vapour) from Raoult's law on the components' saturation lines.
+    struct Equilibrium {
+        double p = 0;                   // Pa
+        double rho_liquid = 0, rho_vapour = 0;  // mol/m3
+        std::vector<double> incipient;  // mole fractions of the phase that appears
+    };
+    Status bubble_point(double T, Equilibrium& out) const;
+    Status dew_point(double T, Equilibrium& out) const;
+
 private:
     struct Component {
         const FluidData* data;
@@ -119,9 +141,12 @@ private:
     // The residual energy and its departure part by pair at (delta, tau), unscaled.
     ResidualDerivs residual_parts(double delta, double tau, std::vector<double>* component_a,
                                   std::vector<double>* departure_a) const;
+    Status equilibrium(double T, bool bubble, Equilibrium& out) const;
     std::vector<Component> components_;
     std::vector<Departure> departures_;
     std::vector<ReducingPair> reducing_pairs_;
+    std::vector<double> x_;
+    const MixtureData* data_ = nullptr;
     double T_r_ = 0, rho_r_ = 0, R_ = 0, M_ = 0;
 };
 

@@ -223,6 +223,87 @@ TEST(MixtureModel, FugacityCoefficientsAreTheMoleNumberDerivatives) {
     }
 }
 
+std::unique_ptr<MixtureModel> Blend(const char* name) {
+    const MixtureParse& parsed = builtin_mixture_data();
+    for (const BlendRecipe& b : parsed.data.blends) {
+        if (b.name != name) continue;
+        std::vector<const FluidData*> components;
+        for (const std::string& c : b.components) components.push_back(&Pure(c.c_str()));
+        std::string error;
+        auto m = MixtureModel::create(components, MixtureModel::mole_fractions(components, b.mass_percent),
+                                      parsed.data, error);
+        EXPECT_NE(m, nullptr) << error;
+        return m;
+    }
+    ADD_FAILURE() << "no blend " << name;
+    return nullptr;
+}
+
+// At a bubble or dew point the two phases share temperature, pressure and every component's
+// fugacity x_i phi_i p.
+void ExpectEqualFugacities(const MixtureModel& m, double T, bool bubble, const MixtureModel::Equilibrium& e) {
+    std::string error;
+    auto other = m.with_fractions(e.incipient, error);
+    ASSERT_NE(other, nullptr) << error;
+    const MixtureModel& liquid = bubble ? m : *other;
+    const MixtureModel& vapour = bubble ? *other : m;
+    const std::vector<double> lnL = liquid.ln_fugacity_coefficients(T, e.rho_liquid);
+    const std::vector<double> lnV = vapour.ln_fugacity_coefficients(T, e.rho_vapour);
+    // the liquid's pressure to what its stiffness leaves of its density's last digits
+    const double pL = liquid.pressure(T, e.rho_liquid), pV = vapour.pressure(T, e.rho_vapour);
+    EXPECT_NEAR(pL, e.p, 1e-7 * e.p);
+    EXPECT_NEAR(pV, e.p, 1e-9 * e.p);
+    double sum = 0;
+    for (std::size_t i = 0; i < lnL.size(); ++i) {
+        // ln of x_i phi_i p in each phase, with the pressure of its own density
+        const double residual = (std::log(liquid.fractions()[i]) + lnL[i] + std::log(pL)) -
+                                (std::log(vapour.fractions()[i]) + lnV[i] + std::log(pV));
+        EXPECT_LT(std::fabs(residual), 1e-10) << "component " << i;
+        sum += e.incipient[i];
+    }
+    EXPECT_NEAR(sum, 1.0, 1e-12);
+    EXPECT_GT(e.rho_liquid, e.rho_vapour);
+}
+
+// A blend of one fluid boils and condenses at the fluid's saturation pressure.
+TEST(MixtureEquilibrium, OneComponentSaturatesAsThePureFluid) {
+    for (const char* name : {"R32", "R134a", "R1234yf"}) {
+        const Fluid* f = Registry::instance().find(name);
+        auto m = Model({name}, {1.0});
+        ASSERT_NE(m, nullptr);
+        for (double T : {240.0, 280.0, 320.0}) {
+            SCOPED_TRACE(::testing::Message() << name << " " << T << " K");
+            Saturation sat;
+            ASSERT_EQ(f->saturation_exact(T, sat), Status::ok);
+            MixtureModel::Equilibrium bubble, dew;
+            ASSERT_EQ(m->bubble_point(T, bubble), Status::ok);
+            ASSERT_EQ(m->dew_point(T, dew), Status::ok);
+            EXPECT_NEAR(bubble.p, sat.p_dew, 1e-8 * sat.p_dew);
+            EXPECT_NEAR(dew.p, sat.p_dew, 1e-8 * sat.p_dew);
+            EXPECT_NEAR(bubble.rho_liquid * f->data().molar_mass, sat.rho_liquid, 1e-7 * sat.rho_liquid);
+            EXPECT_NEAR(dew.rho_vapour * f->data().molar_mass, sat.rho_vapour, 1e-7 * sat.rho_vapour);
+        }
+    }
+}
+
+// The blends at their bubble and dew points: equal fugacities, and the zeotropic ones boil at a
+// higher pressure than they condense at the same temperature.
+TEST(MixtureEquilibrium, BubbleAndDewPointsHaveEqualFugacities) {
+    for (const char* name : {"R448A", "R454B", "R407F", "R513A", "R455A"}) {
+        auto m = Blend(name);
+        ASSERT_NE(m, nullptr);
+        for (double T : {243.15, 273.15, 303.15}) {
+            SCOPED_TRACE(::testing::Message() << name << " " << T << " K");
+            MixtureModel::Equilibrium bubble, dew;
+            ASSERT_EQ(m->bubble_point(T, bubble), Status::ok);
+            ASSERT_EQ(m->dew_point(T, dew), Status::ok);
+            ExpectEqualFugacities(*m, T, true, bubble);
+            ExpectEqualFugacities(*m, T, false, dew);
+            EXPECT_GE(bubble.p, dew.p * (1 - 1e-9));
+        }
+    }
+}
+
 TEST(MixtureModel, BadFractionsAreRefused) {
     std::string error;
     const std::vector<const FluidData*> two = {&Pure("R32"), &Pure("R125")};
