@@ -412,6 +412,53 @@ Status MixtureModel::bubble_point(double T, Equilibrium& out) const { return equ
 
 Status MixtureModel::dew_point(double T, Equilibrium& out) const { return equilibrium(T, false, out); }
 
+Status MixtureModel::bubble_temperature(double p, double& T, Equilibrium& out) const {
+    return temperature_at(p, true, T, out);
+}
+
+Status MixtureModel::dew_temperature(double p, double& T, Equilibrium& out) const {
+    return temperature_at(p, false, T, out);
+}
+
+Status MixtureModel::temperature_at(double p, bool bubble, double& T_out, Equilibrium& out) const {
+    if (!std::isfinite(p) || p <= 0) return Status::invalid_argument;
+    // ln p is nearly straight in 1/T: a secant on it from two temperatures of the liquid range
+    double T_low = 0;
+    for (const Component& c : components_) T_low = std::max(T_low, c.data->T_triple);
+    auto f = [&](double T, Equilibrium& e, double& value) {
+        const Status st = bubble ? bubble_point(T, e) : dew_point(T, e);
+        if (st == Status::ok) value = std::log(e.p / p);
+        return st;
+    };
+    double u0 = 1 / std::max(T_low + 10, 0.7 * T_r_), u1 = 1 / std::max(T_low + 20, 0.8 * T_r_);
+    Equilibrium e0, e1;
+    double f0 = 0, f1 = 0;
+    if (Status st = f(1 / u0, e0, f0); st != Status::ok) return st;
+    if (Status st = f(1 / u1, e1, f1); st != Status::ok) return st;
+    for (int it = 0; it < 60; ++it) {
+        if (f1 == f0) return Status::not_converged;
+        double u2 = u1 - f1 * (u1 - u0) / (f1 - f0);
+        // within the components' range, and a step back while the equilibrium cannot be found
+        u2 = std::clamp(u2, 1 / (1.5 * T_r_), 1 / (T_low + 1e-6));
+        Equilibrium e2;
+        double f2 = 0;
+        Status st = f(1 / u2, e2, f2);
+        for (int back = 0; st != Status::ok && back < 30; ++back) {
+            u2 = 0.5 * (u1 + u2);
+            st = f(1 / u2, e2, f2);
+        }
+        if (st != Status::ok) return st;
+        u0 = u1, f0 = f1;
+        u1 = u2, f1 = f2, e1 = e2;
+        if (std::fabs(1 / u1 - 1 / u0) < 1e-9 || std::fabs(f1) < 1e-13) {
+            T_out = 1 / u1;
+            out = e1;
+            return Status::ok;
+        }
+    }
+    return Status::not_converged;
+}
+
 Status MixtureModel::equilibrium(double T, bool bubble, Equilibrium& out) const {
     if (!std::isfinite(T) || T <= 0) return Status::invalid_argument;
     const std::size_t N = components_.size();

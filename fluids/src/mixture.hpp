@@ -120,6 +120,10 @@ public:
     };
     Status bubble_point(double T, Equilibrium& out) const;
     Status dew_point(double T, Equilibrium& out) const;
+    // The temperature of the bubble (dew) point at pressure p [Pa]: a secant on ln p over 1/T
+    // between the points of the two calls above, to 1e-9 K.
+    Status bubble_temperature(double p, double& T, Equilibrium& out) const;
+    Status dew_temperature(double p, double& T, Equilibrium& out) const;
 
 private:
     struct Component {
@@ -142,6 +146,7 @@ private:
     ResidualDerivs residual_parts(double delta, double tau, std::vector<double>* component_a,
                                   std::vector<double>* departure_a) const;
     Status equilibrium(double T, bool bubble, Equilibrium& out) const;
+    Status temperature_at(double p, bool bubble, double& T, Equilibrium& out) const;
     std::vector<Component> components_;
     std::vector<Departure> departures_;
     std::vector<ReducingPair> reducing_pairs_;

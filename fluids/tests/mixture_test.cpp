@@ -304,6 +304,41 @@ TEST(MixtureEquilibrium, BubbleAndDewPointsHaveEqualFugacities) {
     }
 }
 
+// The temperatures at a pressure invert the points at a temperature; the zeotropic blend
+// boils below the temperature it condenses at; a blend of one fluid has the fluid's.
+TEST(MixtureEquilibrium, TemperaturesAtAPressureInvertThePoints) {
+    for (const char* name : {"R448A", "R454C", "R513A"}) {
+        auto m = Blend(name);
+        ASSERT_NE(m, nullptr);
+        for (double T : {248.15, 293.15}) {
+            SCOPED_TRACE(::testing::Message() << name << " " << T << " K");
+            MixtureModel::Equilibrium bubble, dew, e;
+            ASSERT_EQ(m->bubble_point(T, bubble), Status::ok);
+            ASSERT_EQ(m->dew_point(T, dew), Status::ok);
+            double Tb = 0, Td = 0;
+            ASSERT_EQ(m->bubble_temperature(bubble.p, Tb, e), Status::ok);
+            EXPECT_NEAR(Tb, T, 1e-6);
+            ASSERT_EQ(m->dew_temperature(dew.p, Td, e), Status::ok);
+            EXPECT_NEAR(Td, T, 1e-6);
+            // at one pressure: the glide
+            ASSERT_EQ(m->dew_temperature(bubble.p, Td, e), Status::ok);
+            EXPECT_GE(Td, T - 1e-6);
+        }
+    }
+    const Fluid* r32 = Registry::instance().find("R32");
+    auto one = Model({"R32"}, {1.0});
+    for (double p : {2e5, 10e5, 30e5}) {
+        double T_pure = 0, T = 0;
+        MixtureModel::Equilibrium e;
+        ASSERT_EQ(r32->dew_temperature_exact(p, T_pure), Status::ok);
+        ASSERT_EQ(one->bubble_temperature(p, T, e), Status::ok);
+        EXPECT_NEAR(T, T_pure, 1e-6) << p;
+    }
+    MixtureModel::Equilibrium e;
+    double T = 0;
+    EXPECT_EQ(one->bubble_temperature(-1, T, e), Status::invalid_argument);
+}
+
 TEST(MixtureModel, BadFractionsAreRefused) {
     std::string error;
     const std::vector<const FluidData*> two = {&Pure("R32"), &Pure("R125")};
