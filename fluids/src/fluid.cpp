@@ -82,16 +82,26 @@ double ancillary_value(const Ancillary& a, double T) {
     return a.reducing_value * std::exp(sum);
 }
 
+namespace {
+
+// sum n theta^t of an ancillary and its derivative by theta, at theta = 1 - T/T_r > 0.
+void ancillary_sums(const Ancillary& a, double theta, double& sum, double& dsum) {
+    const double lt = std::log(theta);
+    sum = dsum = 0;
+    for (std::size_t i = 0; i < a.n.size(); ++i) {
+        const double v = a.n[i] * std::exp(a.t[i] * lt);
+        sum += v;
+        dsum += a.t[i] * v / theta;
+    }
+}
+
+}  // namespace
+
 double ancillary_dlog_dT(const Ancillary& a, double T) {
     const double theta = 1.0 - T / a.T_r;
     if (theta <= 0) return 0;
-    const double lt = std::log(theta);
-    double s = 0, ds = 0;  // sum and d(sum)/dtheta
-    for (std::size_t i = 0; i < a.n.size(); ++i) {
-        const double v = a.n[i] * std::exp(a.t[i] * lt);
-        s += v;
-        ds += a.t[i] * v / theta;
-    }
+    double s, ds;  // sum and d(sum)/dtheta
+    ancillary_sums(a, theta, s, ds);
     // dtheta/dT = -1/T_r
     if (a.using_tau_r) return -a.T_r / (T * T) * s - ds / T;
     return -ds / a.T_r;
@@ -550,13 +560,8 @@ bool ancillary_newton(const Ancillary& a, double p, double T0, double& T) {
     for (int it = 0; it < 4; ++it) {
         const double theta = 1.0 - T / a.T_r;
         if (!(theta > 0)) return false;
-        const double lt = std::log(theta);
-        double sum = 0, dsum = 0;  // sum and d(sum)/dtheta
-        for (std::size_t i = 0; i < a.n.size(); ++i) {
-            const double v = a.n[i] * std::exp(a.t[i] * lt);
-            sum += v;
-            dsum += a.t[i] * v / theta;
-        }
+        double sum, dsum;  // sum and d(sum)/dtheta
+        ancillary_sums(a, theta, sum, dsum);
         double lnv, slope;  // ln(p / reducing value) and d ln p / dT at T
         if (a.using_tau_r) {
             lnv = a.T_r / T * sum;

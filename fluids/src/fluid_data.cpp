@@ -1,12 +1,13 @@
 #include "fluid_data.hpp"
 
+#include "text_words.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <sstream>
 #include <string>
 
 namespace kelvra::fluids {
-namespace {
 
 std::vector<std::string_view> split_words(std::string_view line) {
     std::vector<std::string_view> words;
@@ -28,6 +29,8 @@ bool to_number(std::string_view word, double& out) {
     auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
     return ec == std::errc() && ptr == word.data() + word.size() && std::isfinite(out);
 }
+
+namespace {
 
 bool starts_number(std::string_view word) {
     char c = word.front();

@@ -1,5 +1,7 @@
 #include "mixture.hpp"
 
+#include "text_words.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -21,29 +23,6 @@ const MixtureParse& builtin_mixture_data() {
     }();
     return parsed;
 }
-
-namespace {
-
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-        std::size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
-        if (j > i) out.push_back(line.substr(i, j - i));
-        i = j;
-    }
-    return out;
-}
-
-bool number(std::string_view w, double& v) {
-    const char* end = w.data() + w.size();
-    auto [ptr, ec] = std::from_chars(w.data(), end, v);
-    return ec == std::errc() && ptr == end && std::isfinite(v);
-}
-
-}  // namespace
 
 const BinaryPair* MixtureData::pair(std::string_view a, std::string_view b, bool& swapped) const {
     for (const BinaryPair& p : pairs) {
@@ -90,7 +69,7 @@ MixtureParse parse_mixture_data(std::string_view text) {
         pos = end + 1;
         ++line_no;
         if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        const auto w = words(line);
+        const auto w = split_words(line);
         if (w.empty()) {
             if (end == text.size()) break;
             continue;
@@ -101,7 +80,7 @@ MixtureParse parse_mixture_data(std::string_view text) {
             if (w.size() != from + count) return false;
             v.assign(count, 0);
             for (std::size_t k = 0; k < count; ++k)
-                if (!number(w[from + k], v[k])) return false;
+                if (!to_number(w[from + k], v[k])) return false;
             return true;
         };
         const std::string_view key = w[0];
@@ -139,7 +118,7 @@ MixtureParse parse_mixture_data(std::string_view text) {
             pair_has_parameters = true;
         } else if (key == "departure") {
             if (block != Block::pair || pair_has_departure) return fail("departure outside a pair");
-            if (w.size() != 3 || !number(w[1], m.pairs.back().F)) return fail("expected: departure F FUNCTION");
+            if (w.size() != 3 || !to_number(w[1], m.pairs.back().F)) return fail("expected: departure F FUNCTION");
             m.pairs.back().function = w[2] == "none" ? std::string() : std::string(w[2]);
             if (m.pairs.back().function.empty() && m.pairs.back().F != 0)
                 return fail("a departure weight without a function");
@@ -160,7 +139,7 @@ MixtureParse parse_mixture_data(std::string_view text) {
             m.functions.back().terms.push_back({v[0], v[1], v[2], v[3]});
         } else if (block == Block::blend) {
             double mass = 0;
-            if (w.size() != 2 || !number(w[1], mass)) return fail("expected a component: NAME MASS_PERCENT");
+            if (w.size() != 2 || !to_number(w[1], mass)) return fail("expected a component: NAME MASS_PERCENT");
             if (!(mass > 0)) return fail("a component's share must be positive");
             m.blends.back().components.emplace_back(w[0]);
             m.blends.back().mass_percent.push_back(mass);

@@ -31,6 +31,23 @@ std::unique_ptr<MixtureModel> Model(const std::vector<const char*>& names, const
     return m;
 }
 
+// The blend of the built-in data of that name, at its composition.
+std::unique_ptr<MixtureModel> Blend(const char* name) {
+    const MixtureParse& parsed = builtin_mixture_data();
+    for (const BlendRecipe& b : parsed.data.blends) {
+        if (b.name != name) continue;
+        std::vector<const FluidData*> components;
+        for (const std::string& c : b.components) components.push_back(&Pure(c.c_str()));
+        std::string error;
+        auto m = MixtureModel::create(components, MixtureModel::mole_fractions(components, b.mass_percent),
+                                      parsed.data, error);
+        EXPECT_NE(m, nullptr) << error;
+        return m;
+    }
+    ADD_FAILURE() << "no blend " << name;
+    return nullptr;
+}
+
 TEST(MixtureData, TheBuiltInFileNamesKnownFluidsAndEveryBlend) {
     const MixtureParse& parsed = builtin_mixture_data();
     ASSERT_TRUE(parsed.ok) << parsed.error;
@@ -137,16 +154,8 @@ TEST(MixtureModel, ResidualDerivativesMatchFiniteDifferences) {
     ASSERT_TRUE(parsed.ok);
     for (const char* blend : {"R448A", "R407F", "R455A"}) {
         SCOPED_TRACE(blend);
-        const BlendRecipe* recipe = nullptr;
-        for (const BlendRecipe& b : parsed.data.blends)
-            if (b.name == blend) recipe = &b;
-        ASSERT_NE(recipe, nullptr);
-        std::vector<const FluidData*> components;
-        for (const std::string& c : recipe->components) components.push_back(&Pure(c.c_str()));
-        std::string error;
-        auto m = MixtureModel::create(components, MixtureModel::mole_fractions(components, recipe->mass_percent),
-                                      parsed.data, error);
-        ASSERT_NE(m, nullptr) << error;
+        auto m = Blend(blend);
+        ASSERT_NE(m, nullptr);
         for (double delta : {0.05, 0.8, 2.5})
             for (double tau : {0.8, 1.2}) {
                 // steps relative to delta and tau, so that the differences give the scaled derivatives
@@ -180,16 +189,9 @@ TEST(MixtureModel, FugacityCoefficientsAreTheMoleNumberDerivatives) {
     ASSERT_TRUE(parsed.ok);
     for (const char* blend : {"R448A", "R455A", "R513A"}) {
         SCOPED_TRACE(blend);
-        const BlendRecipe* recipe = nullptr;
-        for (const BlendRecipe& b : parsed.data.blends)
-            if (b.name == blend) recipe = &b;
-        ASSERT_NE(recipe, nullptr);
-        std::vector<const FluidData*> components;
-        for (const std::string& c : recipe->components) components.push_back(&Pure(c.c_str()));
-        const std::vector<double> x = MixtureModel::mole_fractions(components, recipe->mass_percent);
-        std::string error;
-        auto m = MixtureModel::create(components, x, parsed.data, error);
-        ASSERT_NE(m, nullptr) << error;
+        auto m = Blend(blend);
+        ASSERT_NE(m, nullptr);
+        const std::vector<double> x = m->fractions();
         // n alpha_r of mole numbers n (in a volume of 1 m3)
         auto n_alpha = [&](const std::vector<double>& n, double T) {
             double total = 0;
@@ -197,7 +199,7 @@ TEST(MixtureModel, FugacityCoefficientsAreTheMoleNumberDerivatives) {
             std::vector<double> xn(n.size());
             for (std::size_t k = 0; k < n.size(); ++k) xn[k] = n[k] / total;
             std::string e;
-            auto mk = MixtureModel::create(components, xn, parsed.data, e);
+            auto mk = m->with_fractions(xn, e);
             return total * mk->residual(total / mk->rho_reducing(), mk->T_reducing() / T).a;
         };
         for (double T : {250.0, 330.0})
@@ -215,28 +217,12 @@ TEST(MixtureModel, FugacityCoefficientsAreTheMoleNumberDerivatives) {
                     down[i] -= h;
                     const double derivative = (n_alpha(up, T) - n_alpha(down, T)) / (2 * h);
                     EXPECT_NEAR(lnphi[i] + std::log(Z), derivative, 1e-7 * (1 + std::fabs(derivative)))
-                        << recipe->components[i];
+                        << "component " << i;
                     sum += x[i] * lnphi[i];
                 }
                 EXPECT_NEAR(sum, r.a + Z - 1 - std::log(Z), 1e-12 * (1 + std::fabs(sum)));
             }
     }
-}
-
-std::unique_ptr<MixtureModel> Blend(const char* name) {
-    const MixtureParse& parsed = builtin_mixture_data();
-    for (const BlendRecipe& b : parsed.data.blends) {
-        if (b.name != name) continue;
-        std::vector<const FluidData*> components;
-        for (const std::string& c : b.components) components.push_back(&Pure(c.c_str()));
-        std::string error;
-        auto m = MixtureModel::create(components, MixtureModel::mole_fractions(components, b.mass_percent),
-                                      parsed.data, error);
-        EXPECT_NE(m, nullptr) << error;
-        return m;
-    }
-    ADD_FAILURE() << "no blend " << name;
-    return nullptr;
 }
 
 // At a bubble or dew point the two phases share temperature, pressure and every component's
