@@ -25,7 +25,10 @@ std::vector<std::string_view> split_words(std::string_view line) {
 
 bool to_number(std::string_view word, double& out) {
     if (word.empty()) return false;
-    if (word.front() == '+') word.remove_prefix(1);
+    if (word.front() == '+') {
+        word.remove_prefix(1);
+        if (word.empty() || word.front() == '-' || word.front() == '+') return false;
+    }
     auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
     return ec == std::errc() && ptr == word.data() + word.size() && std::isfinite(out);
 }

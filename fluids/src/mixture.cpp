@@ -131,6 +131,8 @@ MixtureParse parse_mixture_data(std::string_view text) {
             block = Block::function;
         } else if (key == "blend") {
             if (w.size() != 2) return fail("expected: blend NAME");
+            for (const BlendRecipe& b : m.blends)
+                if (b.name == w[1]) return fail("the blend is given twice");
             m.blends.push_back({std::string(w[1]), {}, {}});
             block = Block::blend;
         } else if (block == Block::function) {
@@ -141,6 +143,8 @@ MixtureParse parse_mixture_data(std::string_view text) {
             double mass = 0;
             if (w.size() != 2 || !to_number(w[1], mass)) return fail("expected a component: NAME MASS_PERCENT");
             if (!(mass > 0)) return fail("a component's share must be positive");
+            for (const std::string& c : m.blends.back().components)
+                if (c == w[0]) return fail("a component given twice");
             m.blends.back().components.emplace_back(w[0]);
             m.blends.back().mass_percent.push_back(mass);
         } else {
@@ -162,9 +166,11 @@ MixtureParse parse_mixture_data(std::string_view text) {
 
 std::vector<double> MixtureModel::mole_fractions(const std::vector<const FluidData*>& components,
                                                  const std::vector<double>& mass) {
+    if (components.empty() || components.size() != mass.size()) return {};
     std::vector<double> x(components.size(), 0.0);
     double sum = 0;
-    for (std::size_t i = 0; i < components.size() && i < mass.size(); ++i) {
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (!(mass[i] > 0) || !(components[i]->molar_mass > 0)) return {};
         x[i] = mass[i] / components[i]->molar_mass;
         sum += x[i];
     }
@@ -175,6 +181,14 @@ std::vector<double> MixtureModel::mole_fractions(const std::vector<const FluidDa
 std::unique_ptr<MixtureModel> MixtureModel::create(const std::vector<const FluidData*>& components,
                                                    const std::vector<double>& x,
                                                    const MixtureData& data, std::string& error) {
+    return build(components, x, std::make_shared<const MixtureData>(data), error);
+}
+
+std::unique_ptr<MixtureModel> MixtureModel::build(const std::vector<const FluidData*>& components,
+                                                  const std::vector<double>& x,
+                                                  std::shared_ptr<const MixtureData> shared,
+                                                  std::string& error) {
+    const MixtureData& data = *shared;
     if (components.empty() || components.size() != x.size()) {
         error = "the components and their fractions do not match";
         return nullptr;
@@ -193,7 +207,7 @@ std::unique_ptr<MixtureModel> MixtureModel::create(const std::vector<const Fluid
     }
     auto m = std::unique_ptr<MixtureModel>(new MixtureModel());
     m->x_ = x;
-    m->data_ = &data;
+    m->data_ = shared;
     for (std::size_t i = 0; i < components.size(); ++i) {
         m->components_.push_back({components[i], std::make_unique<HelmholtzModel>(*components[i]), x[i]});
         m->R_ += x[i] * components[i]->gas_constant;
@@ -283,6 +297,9 @@ ResidualDerivs MixtureModel::residual_parts(double delta, double tau, std::vecto
     return sum;
 }
 
+// The mixture's gas constant is taken as fixed in the derivative: the components' constants
+// differ in their sixth digits, so its share (alpha_r (R_i - R) / R) stays near 1e-6 of ln phi
+// and cancels between two phases of nearly one composition.
 std::vector<double> MixtureModel::ln_fugacity_coefficients(double T, double rho_molar) const {
     const std::size_t N = components_.size();
     const double delta = rho_molar / rho_r_, tau = T_r_ / T;
@@ -354,7 +371,7 @@ std::unique_ptr<MixtureModel> MixtureModel::with_fractions(const std::vector<dou
                                                          std::string& error) const {
     std::vector<const FluidData*> components;
     for (const Component& c : components_) components.push_back(c.data);
-    return create(components, x, *data_, error);
+    return build(components, x, data_, error);
 }
 
 Status MixtureModel::density(double T, double p, Phase phase, double& rho_out) const {
@@ -373,9 +390,15 @@ Status MixtureModel::density(double T, double p, Phase phase, double& rho_out) c
             it = -1;
             continue;
         }
-        // the root is approached monotonically from its side; a fall of p with density means
-        // the side has no root at this pressure
-        if (!(fp > 0)) return Status::no_such_phase;
+        // The root is approached monotonically from its side (p rises with density there, the
+        // vapour from below, the liquid from above): a fall of p with density, or a step that
+        // lands past the root, means this side has no root at this pressure.
+        const double noise = 1e-12 * (p + rho * RT);
+        if (!(fp > 0) || (it > 0 && (liquid ? f < -noise : f > noise))) return Status::no_such_phase;
+        if (std::fabs(f) <= noise) {
+            rho_out = rho;
+            return Status::ok;
+        }
         const double step = f / fp;
         rho -= step;
         if (!(rho > 0)) return Status::no_such_phase;
@@ -429,11 +452,13 @@ Status MixtureModel::temperature_at(double p, bool bubble, double& T_out, Equili
         if (st != Status::ok) return st;
         u0 = u1, f0 = f1;
         u1 = u2, f1 = f2, e1 = e2;
-        if (std::fabs(1 / u1 - 1 / u0) < 1e-9 || std::fabs(f1) < 1e-13) {
+        if (std::fabs(f1) < 1e-10) {
             T_out = 1 / u1;
             out = e1;
             return Status::ok;
         }
+        // pinned at the range's end, or no progress: the pressure lies outside the range
+        if (std::fabs(1 / u1 - 1 / u0) < 1e-9) return Status::out_of_range;
     }
     return Status::not_converged;
 }
@@ -473,8 +498,12 @@ Status MixtureModel::equilibrium(double T, bool bubble, Equilibrium& out) const 
         const MixtureModel& liquid = bubble ? *this : *incipient;
         const MixtureModel& vapour = bubble ? *incipient : *this;
         double rhoL = 0, rhoV = 0;
-        if (Status st = liquid.density(T, p, Phase::liquid, rhoL); st != Status::ok) return st;
-        if (Status st = vapour.density(T, p, Phase::vapour, rhoV); st != Status::ok) return st;
+        // a phase missing at the start means no equilibrium here; later, a lost iteration
+        Status st = liquid.density(T, p, Phase::liquid, rhoL);
+        if (st == Status::ok) st = vapour.density(T, p, Phase::vapour, rhoV);
+        if (st != Status::ok) return it == 0 ? st : Status::not_converged;
+        // one fluid state for both (above the critical region): no two phases
+        if (std::fabs(rhoL - rhoV) < 1e-6 * rhoL) return Status::no_such_phase;
         const std::vector<double> lnL = liquid.ln_fugacity_coefficients(T, rhoL);
         const std::vector<double> lnV = vapour.ln_fugacity_coefficients(T, rhoV);
         // Each phase's fugacities x_i phi_i p with the pressure of its own density: a liquid's

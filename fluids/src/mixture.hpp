@@ -74,11 +74,13 @@ class MixtureModel {
 public:
     // The model of `components` at mole fractions `x` (summing to one). Null, with the reason in
     // `error`, when a departure function the data names is missing or the fractions are bad.
+    // The model keeps its own copy of the data.
     static std::unique_ptr<MixtureModel> create(const std::vector<const FluidData*>& components,
                                                 const std::vector<double>& x,
                                                 const MixtureData& data, std::string& error);
 
-    // Mole fractions from mass fractions (any scale) and the components' molar masses.
+    // Mole fractions from mass fractions (any scale) and the components' molar masses; empty when
+    // the shares do not match the components or are not positive.
     static std::vector<double> mole_fractions(const std::vector<const FluidData*>& components,
                                               const std::vector<double>& mass);
 
@@ -145,13 +147,16 @@ private:
     // The residual energy and its departure part by pair at (delta, tau), unscaled.
     ResidualDerivs residual_parts(double delta, double tau, std::vector<double>* component_a,
                                   std::vector<double>* departure_a) const;
+    static std::unique_ptr<MixtureModel> build(const std::vector<const FluidData*>& components,
+                                               const std::vector<double>& x,
+                                               std::shared_ptr<const MixtureData> data, std::string& error);
     Status equilibrium(double T, bool bubble, Equilibrium& out) const;
     Status temperature_at(double p, bool bubble, double& T, Equilibrium& out) const;
     std::vector<Component> components_;
     std::vector<Departure> departures_;
     std::vector<ReducingPair> reducing_pairs_;
     std::vector<double> x_;
-    const MixtureData* data_ = nullptr;
+    std::shared_ptr<const MixtureData> data_;  // the departure functions point into it
     double T_r_ = 0, rho_r_ = 0, R_ = 0, M_ = 0;
 };
 

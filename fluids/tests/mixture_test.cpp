@@ -51,15 +51,20 @@ std::unique_ptr<MixtureModel> Blend(const char* name) {
 TEST(MixtureData, TheBuiltInFileNamesKnownFluidsAndEveryBlend) {
     const MixtureParse& parsed = builtin_mixture_data();
     ASSERT_TRUE(parsed.ok) << parsed.error;
+    // by the fluids' own names (an alias would find the fluid but not the pair)
+    auto own_name = [](const std::string& n) {
+        const Fluid* f = Registry::instance().find(n);
+        return f && f->data().name == n;
+    };
     for (const BinaryPair& p : parsed.data.pairs) {
-        EXPECT_NE(Registry::instance().find(p.first), nullptr) << p.first;
-        EXPECT_NE(Registry::instance().find(p.second), nullptr) << p.second;
+        EXPECT_TRUE(own_name(p.first)) << p.first;
+        EXPECT_TRUE(own_name(p.second)) << p.second;
         EXPECT_FALSE(p.reference.empty());
     }
     std::vector<std::string> names;
     for (const BlendRecipe& b : parsed.data.blends) {
         names.push_back(b.name);
-        for (const std::string& c : b.components) EXPECT_NE(Registry::instance().find(c), nullptr) << c;
+        for (const std::string& c : b.components) EXPECT_TRUE(own_name(c)) << c;
     }
     for (const char* blend : {"R448A", "R449A", "R452A", "R454A", "R454B", "R454C", "R455A", "R513A",
                               "R450A", "R407A", "R407F"})
@@ -87,6 +92,16 @@ TEST(MixtureData, ACopyCutShortOrWrongIsRefusedWithItsLine) {
         {"blend X\nA 0\nend\n", "line 2: a component's share must be positive"},
         {"end\nblend X\n", "line 2: text after the end line"},
         {"mystery 1\nend\n", "line 1: unknown line: mystery"},
+        {"pair A B key\nlinear 1 1\ndeparture 0 none\npair B A key\n", "line 4: the pair is given twice"},
+        {"pair A A key\n", "line 1: a pair of one fluid"},
+        {"function f key exponential\nend\n", "line 2: the function above has no terms"},
+        {"function f key exponential\n1 2 3\nend\n", "line 2: expected a term: n t d l"},
+        {"function f key exponential\n1 2 3 -1\nend\n", "line 2: a negative exponent l"},
+        {"pair A B key\nlinear 1 1\ndeparture 1 none\nend\n", "line 3: a departure weight without a function"},
+        {"pair A B key\nlinear 1 1\nlinear 1 1\n", "line 3: linear outside a pair"},
+        {"blend X\nA 100\nblend X\n", "line 3: the blend is given twice"},
+        {"blend X\nA 50\nA 50\nend\n", "line 3: a component given twice"},
+        {"blend X\nA +-50\nend\n", "line 2: expected a component"},
     };
     for (const Case& c : cases) {
         const MixtureParse p = parse_mixture_data(c.text);
@@ -325,6 +340,25 @@ TEST(MixtureEquilibrium, TemperaturesAtAPressureInvertThePoints) {
     EXPECT_EQ(one->bubble_temperature(-1, T, e), Status::invalid_argument);
 }
 
+// Where there is no equilibrium the solvers say so instead of answering.
+TEST(MixtureEquilibrium, NoEquilibriumIsReportedAsSuch) {
+    auto m = Blend("R454B");
+    ASSERT_NE(m, nullptr);
+    MixtureModel::Equilibrium e;
+    double T = 0;
+    // far above the blend's critical temperature
+    EXPECT_NE(m->bubble_point(500, e), Status::ok);
+    EXPECT_NE(m->dew_point(500, e), Status::ok);
+    // pressures no temperature of the liquid range reaches
+    EXPECT_NE(m->bubble_temperature(1.0, T, e), Status::ok);
+    EXPECT_NE(m->dew_temperature(1e9, T, e), Status::ok);
+    // a vapour above the saturation pressure, a liquid below it
+    MixtureModel::Equilibrium at;
+    ASSERT_EQ(m->dew_point(273.15, at), Status::ok);
+    double rho = 0;
+    EXPECT_EQ(m->density(273.15, 3 * at.p, Phase::vapour, rho), Status::no_such_phase);
+}
+
 TEST(MixtureModel, BadFractionsAreRefused) {
     std::string error;
     const std::vector<const FluidData*> two = {&Pure("R32"), &Pure("R125")};
@@ -333,6 +367,8 @@ TEST(MixtureModel, BadFractionsAreRefused) {
     EXPECT_NE(error.find("add up to one"), std::string::npos);
     EXPECT_EQ(MixtureModel::create(two, {1.2, -0.2}, data, error), nullptr);
     EXPECT_EQ(MixtureModel::create(two, {1.0}, data, error), nullptr);
+    EXPECT_TRUE(MixtureModel::mole_fractions(two, {50}).empty());
+    EXPECT_TRUE(MixtureModel::mole_fractions(two, {50, 0}).empty());
 }
 
 }  // namespace
