@@ -57,6 +57,8 @@ def main():
         if f["type"] != "Exponential":
             sys.exit(f"{fname}: departure type {f['type']} is not transcribed")
         out.write(f"function {fname} {f['BibTeX']} exponential\n")
+        if not len(f["n"]) == len(f["t"]) == len(f["d"]) == len(f["l"]):
+            sys.exit(f"{fname}: the term lists differ in length")
         for n, t, d, l in zip(f["n"], f["t"], f["d"], f["l"]):
             out.write(f"{number(n)} {number(t)} {number(d)} {number(l)}\n")
         out.write("\n")
@@ -64,6 +66,8 @@ def main():
         for row in csv.DictReader(fh):
             comps = row["components"].split("/")
             mass = row["mass_percent"].split("/")
+            if len(comps) != len(mass):
+                sys.exit(f"{row['blend']}: {len(comps)} components but {len(mass)} shares")
             out.write(f"blend {row['blend']}  # mass per cent, ASHRAE 34\n")
             for c, m in zip(comps, mass):
                 out.write(f"{name(c)} {m}\n")
