@@ -367,6 +367,38 @@ double MixtureModel::pressure(double T, double rho_molar) const {
     return rho_molar * R_ * T * (1 + r.d);
 }
 
+Props MixtureModel::props(double T, double rho_molar) const {
+    const ResidualDerivs r = residual(rho_molar / rho_r_, T_r_ / T);
+    const IdealDerivs i = ideal(T, rho_molar);
+    const double RM = R_ / M_;
+    Props out;
+    out.T = T;
+    out.rho = rho_molar * M_;
+    out.v = 1 / out.rho;
+    out.p = rho_molar * R_ * T * (1 + r.d);
+    out.h = RM * T * (1 + i.t + r.t + r.d) + h_offset_;
+    out.s = RM * (i.t + r.t - i.a - r.a) + s_offset_;  // the ideal part holds ln delta_i and ln x_i
+    const double cv_R = -(i.tt + r.tt);
+    const double num = 1 + r.d - r.dt;
+    const double den = 1 + 2 * r.d + r.dd;
+    out.cv = RM * cv_R;
+    out.cp = RM * (cv_R + num * num / den);
+    const double w2 = RM * T * (den + num * num / cv_R);
+    out.w = w2 > 0 ? std::sqrt(w2) : 0;
+    return out;
+}
+
+Status MixtureModel::set_iir_reference() {
+    constexpr double kT0 = 273.15;
+    Equilibrium bubble;
+    if (Status st = bubble_point(kT0, bubble); st != Status::ok) return st;
+    h_offset_ = s_offset_ = 0;
+    const Props raw = props(kT0, bubble.rho_liquid);
+    h_offset_ = 200e3 - raw.h;
+    s_offset_ = 1e3 - raw.s;
+    return Status::ok;
+}
+
 std::unique_ptr<MixtureModel> MixtureModel::with_fractions(const std::vector<double>& x,
                                                          std::string& error) const {
     std::vector<const FluidData*> components;

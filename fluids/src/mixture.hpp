@@ -98,6 +98,13 @@ public:
     // Pressure [Pa] at (T, rho molar).
     double pressure(double T, double rho_molar) const;
 
+    // The state at (T, rho molar), in mass units as `Fluid::props` gives them; enthalpy and
+    // entropy on the reference `set_iir_reference` fixed (none before: the equations' own).
+    Props props(double T, double rho_molar) const;
+    // IIR reference: h = 200 kJ/kg and s = 1 kJ/(kg K) for the saturated liquid (bubble point)
+    // at 0 degC.
+    Status set_iir_reference();
+
     // ln phi_i, the fugacity coefficients of the components at (T, rho molar): the derivative of
     // n alpha_r by the mole number n_i at constant T, V and the other mole numbers, less ln Z.
     std::vector<double> ln_fugacity_coefficients(double T, double rho_molar) const;
@@ -156,6 +163,7 @@ private:
     std::vector<Departure> departures_;
     std::vector<ReducingPair> reducing_pairs_;
     std::vector<double> x_;
+    double h_offset_ = 0, s_offset_ = 0;  // J/kg, J/(kg K)
     std::shared_ptr<const MixtureData> data_;  // the departure functions point into it
     double T_r_ = 0, rho_r_ = 0, R_ = 0, M_ = 0;
 };

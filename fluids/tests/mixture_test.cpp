@@ -359,6 +359,44 @@ TEST(MixtureEquilibrium, NoEquilibriumIsReportedAsSuch) {
     EXPECT_EQ(m->density(273.15, 3 * at.p, Phase::vapour, rho), Status::no_such_phase);
 }
 
+// A one-fluid blend's states are the fluid's (the same reference state: its saturated liquid at
+// 0 degC); a blend's own bubble-point liquid at 0 degC has the reference values.
+TEST(MixtureModel, StatesAndTheReferenceState) {
+    for (const char* name : {"R32", "R1234yf"}) {
+        SCOPED_TRACE(name);
+        const Fluid* f = Registry::instance().find(name);
+        auto m = Model({name}, {1.0});
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->set_iir_reference(), Status::ok);
+        for (double T : {260.0, 350.0})
+            for (double rho : {100.0, 12000.0}) {
+                const Props a = m->props(T, rho), b = f->props(T, rho * f->data().molar_mass);
+                EXPECT_NEAR(a.p, b.p, 1e-9 * std::fabs(b.p) + 1e-6);
+                EXPECT_NEAR(a.h, b.h, 1e-6 * std::fabs(b.h));
+                EXPECT_NEAR(a.s, b.s, 1e-6 * std::fabs(b.s));
+                EXPECT_NEAR(a.cp, b.cp, 1e-9 * std::fabs(b.cp));
+                EXPECT_NEAR(a.w, b.w, 1e-9 * b.w);
+            }
+    }
+    for (const char* blend : {"R448A", "R455A"}) {
+        SCOPED_TRACE(blend);
+        auto m = Blend(blend);
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->set_iir_reference(), Status::ok);
+        MixtureModel::Equilibrium bubble, dew;
+        ASSERT_EQ(m->bubble_point(273.15, bubble), Status::ok);
+        const Props liquid = m->props(273.15, bubble.rho_liquid);
+        EXPECT_NEAR(liquid.h, 200e3, 1e-6);
+        EXPECT_NEAR(liquid.s, 1e3, 1e-9);
+        // the dew-point vapour of the blend lies a latent heat above
+        ASSERT_EQ(m->dew_point(273.15, dew), Status::ok);
+        const Props vapour = m->props(273.15, dew.rho_vapour);
+        EXPECT_GT(vapour.h - liquid.h, 100e3);
+        EXPECT_GT(liquid.cp, 0);
+        EXPECT_GT(vapour.w, 0);
+    }
+}
+
 TEST(MixtureModel, BadFractionsAreRefused) {
     std::string error;
     const std::vector<const FluidData*> two = {&Pure("R32"), &Pure("R125")};
