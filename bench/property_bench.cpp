@@ -6,8 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "kelvra_property_api.h"
+#include "mixture.hpp"
+#include "registry.hpp"
 
 namespace {
 
@@ -174,3 +179,49 @@ BENCHMARK(Co2Saturation);
 BENCHMARK(Co2VapourEnthalpy)->Arg(0)->Arg(1);
 BENCHMARK(Co2VapourEnthalpyOneCall);
 BENCHMARK(Co2DischargeTemperature)->Arg(0)->Arg(1);
+
+namespace {
+
+// The blends' phase equilibrium as the mixture model solves it today (no tabulated lines yet):
+// R448A's bubble point at a temperature, and its dew temperature at a pressure.
+std::unique_ptr<kelvra::fluids::MixtureModel> R448A() {
+    using namespace kelvra::fluids;
+    const MixtureParse& parsed = builtin_mixture_data();
+    for (const BlendRecipe& b : parsed.data.blends) {
+        if (b.name != "R448A") continue;
+        std::vector<const FluidData*> components;
+        for (const std::string& c : b.components) components.push_back(&Registry::instance().find(c)->data());
+        std::string error;
+        return MixtureModel::create(components, MixtureModel::mole_fractions(components, b.mass_percent),
+                                    parsed.data, error);
+    }
+    return nullptr;
+}
+
+void BlendBubblePoint(benchmark::State& state) {
+    auto m = R448A();
+    const auto T = spread(-40, 40, [](double t) { return t + K; });
+    kelvra::fluids::MixtureModel::Equilibrium e;
+    int i = 0;
+    for (auto _ : state) {
+        if (m->bubble_point(T[i++ & (kPoints - 1)], e) != kelvra::fluids::Status::ok) state.SkipWithError("no bubble point");
+        benchmark::DoNotOptimize(e.p);
+    }
+}
+
+void BlendDewTemperature(benchmark::State& state) {
+    auto m = R448A();
+    const auto p = spread(2, 20, [](double bar) { return bar * 1e5; });
+    kelvra::fluids::MixtureModel::Equilibrium e;
+    double T = 0;
+    int i = 0;
+    for (auto _ : state) {
+        if (m->dew_temperature(p[i++ & (kPoints - 1)], T, e) != kelvra::fluids::Status::ok) state.SkipWithError("no dew point");
+        benchmark::DoNotOptimize(T);
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BlendBubblePoint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BlendDewTemperature)->Unit(benchmark::kMicrosecond);
