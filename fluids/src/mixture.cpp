@@ -184,10 +184,10 @@ std::unique_ptr<MixtureModel> MixtureModel::create(const std::vector<const Fluid
     return build(components, x, std::make_shared<const MixtureData>(data), error);
 }
 
-std::unique_ptr<MixtureModel> MixtureModel::build(const std::vector<const FluidData*>& components,
-                                                  const std::vector<double>& x,
-                                                  std::shared_ptr<const MixtureData> shared,
-                                                  std::string& error) {
+std::unique_ptr<MixtureModel> MixtureModel::build(
+    const std::vector<const FluidData*>& components, const std::vector<double>& x,
+    std::shared_ptr<const MixtureData> shared, std::string& error,
+    const std::vector<std::shared_ptr<const HelmholtzModel>>* models) {
     const MixtureData& data = *shared;
     if (components.empty() || components.size() != x.size()) {
         error = "the components and their fractions do not match";
@@ -209,7 +209,9 @@ std::unique_ptr<MixtureModel> MixtureModel::build(const std::vector<const FluidD
     m->x_ = x;
     m->data_ = shared;
     for (std::size_t i = 0; i < components.size(); ++i) {
-        m->components_.push_back({components[i], std::make_unique<HelmholtzModel>(*components[i]), x[i]});
+        auto model = models && i < models->size() ? (*models)[i]
+                                                  : std::make_shared<const HelmholtzModel>(*components[i]);
+        m->components_.push_back({components[i], std::move(model), x[i]});
         m->R_ += x[i] * components[i]->gas_constant;
         m->M_ += x[i] * components[i]->molar_mass;
     }
@@ -261,22 +263,30 @@ std::unique_ptr<MixtureModel> MixtureModel::build(const std::vector<const FluidD
 }
 
 ResidualDerivs MixtureModel::residual(double delta, double tau) const {
-    return residual_parts(delta, tau, nullptr, nullptr);
+    Prepared prepared;
+    prepare(tau, prepared);
+    return residual_parts(delta, prepared, nullptr, nullptr);
 }
 
-ResidualDerivs MixtureModel::residual_parts(double delta, double tau, std::vector<double>* component_a,
+void MixtureModel::prepare(double tau, Prepared& out) const {
+    out.tau = tau;
+    out.caches.resize(components_.size());
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i].model->prepare(tau, out.caches[i]);
+}
+
+ResidualDerivs MixtureModel::residual_parts(double delta, const Prepared& prepared,
+                                            std::vector<double>* component_a,
                                             std::vector<double>* departure_a) const {
+    const double tau = prepared.tau;
     ResidualDerivs sum;
     auto add = [&sum](const ResidualDerivs& r, double w) {
         sum.a += w * r.a, sum.d += w * r.d, sum.dd += w * r.dd;
         sum.t += w * r.t, sum.tt += w * r.tt, sum.dt += w * r.dt;
     };
-    HelmholtzModel::TauCache cache;
-    for (const Component& c : components_) {
-        c.model->prepare(tau, cache);
-        const ResidualDerivs r = c.model->residual(delta, cache);
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        const ResidualDerivs r = components_[i].model->residual(delta, prepared.caches[i]);
         if (component_a) component_a->push_back(r.a);
-        add(r, c.x);
+        add(r, components_[i].x);
     }
     for (const Departure& dep : departures_) {
         ResidualDerivs r;
@@ -302,9 +312,11 @@ ResidualDerivs MixtureModel::residual_parts(double delta, double tau, std::vecto
 // and cancels between two phases of nearly one composition.
 std::vector<double> MixtureModel::ln_fugacity_coefficients(double T, double rho_molar) const {
     const std::size_t N = components_.size();
-    const double delta = rho_molar / rho_r_, tau = T_r_ / T;
+    const double delta = rho_molar / rho_r_;
+    Prepared prepared;
+    prepare(T_r_ / T, prepared);
     std::vector<double> a_i, a_ij;
-    const ResidualDerivs r = residual_parts(delta, tau, &a_i, &a_ij);
+    const ResidualDerivs r = residual_parts(delta, prepared, &a_i, &a_ij);
 
     // derivatives of the reducing functions by x_i (the fractions taken as independent)
     std::vector<double> dT(N, 0.0), dv(N, 0.0);
@@ -402,17 +414,23 @@ Status MixtureModel::set_iir_reference() {
 std::unique_ptr<MixtureModel> MixtureModel::with_fractions(const std::vector<double>& x,
                                                          std::string& error) const {
     std::vector<const FluidData*> components;
-    for (const Component& c : components_) components.push_back(c.data);
-    return build(components, x, data_, error);
+    std::vector<std::shared_ptr<const HelmholtzModel>> models;
+    for (const Component& c : components_) {
+        components.push_back(c.data);
+        models.push_back(c.model);
+    }
+    return build(components, x, data_, error, &models);
 }
 
 Status MixtureModel::density(double T, double p, Phase phase, double& rho_out) const {
     if (!std::isfinite(T) || !std::isfinite(p) || T <= 0 || p <= 0) return Status::invalid_argument;
-    const double RT = R_ * T, tau = T_r_ / T;
+    const double RT = R_ * T;
     const bool liquid = phase == Phase::liquid;
+    Prepared prepared;
+    prepare(T_r_ / T, prepared);
     double rho = liquid ? 3.6 * rho_r_ : p / RT;
     for (int it = 0; it < 200; ++it) {
-        const ResidualDerivs r = residual(rho / rho_r_, tau);
+        const ResidualDerivs r = residual_parts(rho / rho_r_, prepared, nullptr, nullptr);
         const double f = rho * RT * (1 + r.d) - p;
         const double fp = RT * (1 + 2 * r.d + r.dd);
         if (!std::isfinite(f) || !std::isfinite(fp)) return Status::not_converged;
@@ -459,9 +477,16 @@ Status MixtureModel::temperature_at(double p, bool bubble, double& T_out, Equili
     // ln p is nearly straight in 1/T: a secant on it from two temperatures of the liquid range
     double T_low = 0;
     for (const Component& c : components_) T_low = std::max(T_low, c.data->T_triple);
+    // each point starts from the last one found
+    Equilibrium last;
+    bool have_last = false;
     auto f = [&](double T, Equilibrium& e, double& value) {
-        const Status st = bubble ? bubble_point(T, e) : dew_point(T, e);
-        if (st == Status::ok) value = std::log(e.p / p);
+        const Status st = equilibrium(T, bubble, e, have_last ? &last : nullptr);
+        if (st == Status::ok) {
+            value = std::log(e.p / p);
+            last = e;
+            have_last = true;
+        }
         return st;
     };
     double u0 = 1 / std::max(T_low + 10, 0.7 * T_r_), u1 = 1 / std::max(T_low + 20, 0.8 * T_r_);
@@ -495,7 +520,7 @@ Status MixtureModel::temperature_at(double p, bool bubble, double& T_out, Equili
     return Status::not_converged;
 }
 
-Status MixtureModel::equilibrium(double T, bool bubble, Equilibrium& out) const {
+Status MixtureModel::equilibrium(double T, bool bubble, Equilibrium& out, const Equilibrium* start) const {
     if (!std::isfinite(T) || T <= 0) return Status::invalid_argument;
     const std::size_t N = components_.size();
     // Raoult's law on the components' saturation lines; above a component's critical temperature
@@ -522,6 +547,10 @@ Status MixtureModel::equilibrium(double T, bool bubble, Equilibrium& out) const 
         for (std::size_t i = 0; i < N; ++i) s += x_[i] / psat[i];
         p = 1 / s;
         for (std::size_t i = 0; i < N; ++i) other[i] = x_[i] / psat[i] * p;
+    }
+    if (start && start->incipient.size() == N && start->p > 0) {
+        p = start->p;  // a neighbour's pressure and incipient phase
+        other = start->incipient;
     }
     std::string error;
     for (int it = 0; it < 2000; ++it) {

@@ -137,7 +137,7 @@ public:
 private:
     struct Component {
         const FluidData* data;
-        std::unique_ptr<HelmholtzModel> model;
+        std::shared_ptr<const HelmholtzModel> model;  // shared with the same blend at other fractions
         double x;
     };
     struct Departure {
@@ -151,13 +151,22 @@ private:
         std::size_t i, j;
         double beta_T, c_T, beta_v, c_v;
     };
-    // The residual energy and its departure part by pair at (delta, tau), unscaled.
-    ResidualDerivs residual_parts(double delta, double tau, std::vector<double>* component_a,
+    // The components' tau-dependent factors at one tau, computed once for every density there.
+    struct Prepared {
+        double tau = 0;
+        std::vector<HelmholtzModel::TauCache> caches;
+    };
+    void prepare(double tau, Prepared& out) const;
+    // The residual energy at (delta, the prepared tau); with the components' own values and the
+    // departure functions' values (unweighted) where asked.
+    ResidualDerivs residual_parts(double delta, const Prepared& prepared, std::vector<double>* component_a,
                                   std::vector<double>* departure_a) const;
-    static std::unique_ptr<MixtureModel> build(const std::vector<const FluidData*>& components,
-                                               const std::vector<double>& x,
-                                               std::shared_ptr<const MixtureData> data, std::string& error);
-    Status equilibrium(double T, bool bubble, Equilibrium& out) const;
+    static std::unique_ptr<MixtureModel> build(
+        const std::vector<const FluidData*>& components, const std::vector<double>& x,
+        std::shared_ptr<const MixtureData> data, std::string& error,
+        const std::vector<std::shared_ptr<const HelmholtzModel>>* models = nullptr);
+    // start: a neighbouring equilibrium whose pressure and incipient phase start the iteration
+    Status equilibrium(double T, bool bubble, Equilibrium& out, const Equilibrium* start = nullptr) const;
     Status temperature_at(double p, bool bubble, double& T, Equilibrium& out) const;
     std::vector<Component> components_;
     std::vector<Departure> departures_;
