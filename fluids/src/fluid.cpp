@@ -233,16 +233,22 @@ Props Fluid::props_molar(double T, double rho_molar, const HelmholtzModel::TauCa
 Props Fluid::props_from(double T, double rho_molar, const ResidualDerivs& r,
                         const IdealDerivs& i) const {
     const double delta = rho_molar / data_.rho_reducing;
-    const double M = data_.molar_mass;
-    const double RM = R_ / M;
+    return helmholtz_props(T, rho_molar, R_, data_.molar_mass, r, i.a, std::log(delta), i.t, i.tt,
+                           h_offset_, s_offset_);
+}
+
+Props helmholtz_props(double T, double rho_molar, double R, double M, const ResidualDerivs& r,
+                      double ideal_a, double ln_delta, double ideal_t, double ideal_tt, double h_offset,
+                      double s_offset) {
+    const double RM = R / M;
     Props p;
     p.T = T;
     p.rho = rho_molar * M;
     p.v = 1.0 / p.rho;
-    p.p = rho_molar * R_ * T * (1 + r.d);
-    p.h = RM * T * (1 + i.t + r.t + r.d) + h_offset_;
-    p.s = RM * (i.t + r.t - i.a - std::log(delta) - r.a) + s_offset_;
-    const double cv_R = -(i.tt + r.tt);
+    p.p = rho_molar * R * T * (1 + r.d);
+    p.h = RM * T * (1 + ideal_t + r.t + r.d) + h_offset;
+    p.s = RM * (ideal_t + r.t - ideal_a - ln_delta - r.a) + s_offset;
+    const double cv_R = -(ideal_tt + r.tt);
     const double num = 1 + r.d - r.dt;
     const double den = 1 + 2 * r.d + r.dd;
     p.cv = RM * cv_R;

@@ -138,6 +138,13 @@ private:
     mutable std::unique_ptr<SupercriticalGrid> grid_;
 };
 
+// The state at (T, rho molar) from the reduced Helmholtz energy's derivatives: the ideal part's
+// a (its ln delta apart, or 0 there when a holds it), t and tt, the residual part's set; gas
+// constant R, molar mass M, and the reference offsets of h and s (mass units).
+Props helmholtz_props(double T, double rho_molar, double R, double M, const ResidualDerivs& r,
+                      double ideal_a, double ln_delta, double ideal_t, double ideal_tt, double h_offset,
+                      double s_offset);
+
 // Value of an ancillary equation at T (pressure in Pa or density in mol/m3).
 double ancillary_value(const Ancillary& a, double T);
 // d(ln value)/dT of an exponential-form ancillary.

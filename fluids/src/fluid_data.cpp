@@ -60,19 +60,11 @@ ParseResult parse_fluid(std::string_view text) {
         return result;
     };
 
-    std::size_t pos = 0;
-    while (pos <= text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++line_no;
-        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        auto w = split_words(line);
-        if (w.empty()) {
-            if (end == text.size()) break;
-            continue;
-        }
+    DataLines lines(text);
+    std::vector<std::string_view> w;
+    while (lines.next(w)) {
+        line_no = lines.line_number();
+        if (w.empty()) continue;
         if (ended) return fail("text after the end line");
 
         if (starts_number(w[0])) {
@@ -237,7 +229,6 @@ ParseResult parse_fluid(std::string_view text) {
         } else {
             return fail("unknown keyword " + std::string(key));
         }
-        if (end == text.size()) break;
     }
 
     line_no = 0;

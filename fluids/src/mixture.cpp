@@ -61,19 +61,11 @@ MixtureParse parse_mixture_data(std::string_view text) {
         return block != Block::pair || (pair_has_parameters && pair_has_departure);
     };
 
-    std::size_t pos = 0;
-    while (pos <= text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++line_no;
-        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        const auto w = split_words(line);
-        if (w.empty()) {
-            if (end == text.size()) break;
-            continue;
-        }
+    DataLines lines(text);
+    std::vector<std::string_view> w;
+    while (lines.next(w)) {
+        line_no = lines.line_number();
+        if (w.empty()) continue;
         if (ended) return fail("text after the end line");
         std::vector<double> v;
         auto numbers = [&](std::size_t from, std::size_t count) {
@@ -381,23 +373,8 @@ double MixtureModel::pressure(double T, double rho_molar) const {
 
 Props MixtureModel::props(double T, double rho_molar) const {
     const ResidualDerivs r = residual(rho_molar / rho_r_, T_r_ / T);
-    const IdealDerivs i = ideal(T, rho_molar);
-    const double RM = R_ / M_;
-    Props out;
-    out.T = T;
-    out.rho = rho_molar * M_;
-    out.v = 1 / out.rho;
-    out.p = rho_molar * R_ * T * (1 + r.d);
-    out.h = RM * T * (1 + i.t + r.t + r.d) + h_offset_;
-    out.s = RM * (i.t + r.t - i.a - r.a) + s_offset_;  // the ideal part holds ln delta_i and ln x_i
-    const double cv_R = -(i.tt + r.tt);
-    const double num = 1 + r.d - r.dt;
-    const double den = 1 + 2 * r.d + r.dd;
-    out.cv = RM * cv_R;
-    out.cp = RM * (cv_R + num * num / den);
-    const double w2 = RM * T * (den + num * num / cv_R);
-    out.w = w2 > 0 ? std::sqrt(w2) : 0;
-    return out;
+    const IdealDerivs i = ideal(T, rho_molar);  // its a holds ln delta_i and ln x_i
+    return helmholtz_props(T, rho_molar, R_, M_, r, i.a, 0.0, i.t, i.tt, h_offset_, s_offset_);
 }
 
 Status MixtureModel::set_iir_reference() {
