@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cmath>
 #include <string>
 
@@ -30,6 +32,21 @@ class RefrigerantTest : public ::testing::Test {
     Trefrigerant co2{"R744", 10, 'N', 1.3f};
     Trefrigerant r404a{"R404A", 6, 'D', 1.1f};
     Trefrigerant r407c{"R407C", 5, 'M', 1.1f};
+
+    // Compressions whose discharge states the inversions find: a pure fluid, a blend on its dew
+    // line, CO2 below and above its critical pressure.
+    struct Compression {
+        Trefrigerant* r;
+        double pd, ps, Tsuc, Tstart;
+    };
+    std::vector<Compression> Compressions() {
+        return {
+            {&r134a, r134a.DewPressure(45), r134a.DewPressure(-10), 10, 45},
+            {&r404a, r404a.DewPressure(40), r404a.DewPressure(-35), -15, 40},
+            {&co2, co2.DewPressure(20), co2.DewPressure(-35), -20, 20},
+            {&co2, 95, co2.DewPressure(-10), 0, 35},
+        };
+    }
 };
 
 // --- creation -----------------------------------------------------------------------------------
@@ -347,17 +364,7 @@ TEST_F(RefrigerantTest, CO2AboveTheCriticalPressureStartsFromTheGivenTemperature
 // kJ/(kg K)), the library's to the last digits; each on a pure fluid, a blend on its dew line,
 // CO2 below and above its critical pressure.
 TEST_F(RefrigerantTest, TheLibraryInversionsAgreeWithTheSecantAndAreTighter) {
-    struct Case {
-        Trefrigerant* r;
-        double pd, ps, Tsuc, Tstart;
-    };
-    const Case cases[] = {
-        {&r134a, r134a.DewPressure(45), r134a.DewPressure(-10), 10, 45},
-        {&r404a, r404a.DewPressure(40), r404a.DewPressure(-35), -15, 40},
-        {&co2, co2.DewPressure(20), co2.DewPressure(-35), -20, 20},
-        {&co2, 95, co2.DewPressure(-10), 0, 35},
-    };
-    for (const Case& c : cases) {
+    for (const Compression& c : Compressions()) {
         SCOPED_TRACE(::testing::Message() << c.r->name << " " << c.pd << " bar");
         double T[2], Th[2], s = 0;
         const double target = c.r->VapourEntropy(c.ps, c.Tsuc);
@@ -400,16 +407,7 @@ TEST_F(RefrigerantTest, IsentropicTemperatureReachesTheSuctionEntropy) {
 // The isentropic end state's enthalpy is the vapour enthalpy at its temperature, whether the
 // library gives it from its solve or the secant's temperature is asked for it.
 TEST_F(RefrigerantTest, IsentropicEnthalpyIsTheVapourEnthalpyOfTheEndState) {
-    struct Case {
-        Trefrigerant* r;
-        double pd, ps, Tsuc, Tstart;
-    };
-    const Case cases[] = {
-        {&r134a, r134a.DewPressure(45), r134a.DewPressure(-10), 10, 45},
-        {&co2, co2.DewPressure(25), co2.DewPressure(-30), -20, 25},
-        {&co2, 100, co2.DewPressure(-10), 0, 35},
-    };
-    for (const Case& c : cases) {
+    for (const Compression& c : Compressions()) {
         for (bool library : {false, true}) {
             SCOPED_TRACE(::testing::Message() << c.r->name << " " << c.pd << " bar, library " << library);
             UseLibraryInversions(library);

@@ -56,7 +56,7 @@ ParseResult parse_fluid(std::string_view text) {
 
     auto fail = [&](const std::string& what) {
         result.ok = false;
-        result.error = "line " + std::to_string(line_no) + ": " + what;
+        result.error = line_error(line_no, what);
         return result;
     };
 

@@ -52,7 +52,7 @@ MixtureParse parse_mixture_data(std::string_view text) {
     bool ended = false;
     auto fail = [&](const std::string& what) {
         result.ok = false;
-        result.error = "line " + std::to_string(line_no) + ": " + what;
+        result.error = line_error(line_no, what);
         return result;
     };
     // a pair is complete with its parameters and its departure line

@@ -1,6 +1,7 @@
 #pragma once
 // Words and numbers of the library's text data files (".fluid", ".mixture").
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,11 @@ namespace kelvra::fluids {
 std::vector<std::string_view> split_words(std::string_view line);
 // A whole word as a finite number (a leading '+' allowed).
 bool to_number(std::string_view word, double& out);
+
+// A problem of a data file, with its line: "line N: what".
+inline std::string line_error(int line, const std::string& what) {
+    return "line " + std::to_string(line) + ": " + what;
+}
 
 // A data file's lines in turn, each as its words without its comment ('#' to the line's end).
 class DataLines {
