@@ -34,7 +34,7 @@ bool finite(double x) { return std::isfinite(x); }
 // looked for on one side of the two-phase region: `liquid_side` moves out of an unstable
 // (dp/drho <= 0) region towards higher densities, otherwise towards lower ones. lo and hi bound
 // the root where known (hi may be infinite).
-bool density_newton(const HelmholtzModel& model, const HelmholtzModel::TauCache& c, double RT,
+bool density_newton(const Eos& model, const Eos::Cache& c, double RT,
                     double rr, double p, double r, double lo, double hi, bool liquid_side,
                     double& rho_out) {
     for (int it = 0; it < kMaxSteps; ++it) {
@@ -111,6 +111,11 @@ Fluid::~Fluid() = default;
 
 Fluid::Fluid(const FluidData& data) : data_(data), model_(data_) { R_ = data_.gas_constant; }
 
+Fluid::Fluid(const FluidData& data, std::shared_ptr<const MixtureModel> mixture)
+    : data_(data), model_(data_, std::move(mixture)) {
+    R_ = data_.gas_constant;
+}
+
 std::unique_ptr<Fluid> Fluid::create(const FluidData& data, std::string& error) {
     std::unique_ptr<Fluid> f(new Fluid(data));
     const FluidData& d = f->data_;
@@ -120,8 +125,6 @@ std::unique_ptr<Fluid> Fluid::create(const FluidData& data, std::string& error) 
         f->rho_crit_molar_ = d.rho_crit;
         f->T_min_sat_ = std::max({d.T_triple, d.p_liquid.Tmin, d.p_vapour.Tmin});
         f->T_crit_ = std::min({d.T_crit, d.p_liquid.Tmax, d.p_vapour.Tmax, d.p_liquid.T_r});
-        f->p_min_dew_ = ancillary_value(d.p_vapour, f->T_min_sat_);
-        f->p_min_bub_ = ancillary_value(d.p_liquid, f->T_min_sat_);
     } else {
         if (f->critical_point_of_eos() != Status::ok) {
             error = d.name + ": the critical point of the equation of state was not found";
@@ -129,29 +132,111 @@ std::unique_ptr<Fluid> Fluid::create(const FluidData& data, std::string& error) 
         }
         f->T_min_sat_ = std::max(d.T_triple, d.p_sat.Tmin);
     }
+    if (!f->finish(error)) return nullptr;
+    return f;
+}
 
-    // Reference state: h = 200 kJ/kg, s = 1 kJ/(kg K) for saturated (bubble) liquid at 0 degC.
-    Saturation sat;
-    if (f->saturation_solve(kT0, sat, false) != Status::ok) {
-        error = d.name + ": no saturated liquid at 0 degC for the reference state";
+std::unique_ptr<Fluid> Fluid::create_blend(const std::string& name,
+                                           std::shared_ptr<const MixtureModel> mixture,
+                                           std::string& error) {
+    if (!mixture || mixture->size() == 0) {
+        error = name + ": no mixture model";
         return nullptr;
     }
-    double rho_molar = sat.rho_liquid / d.molar_mass;
-    HelmholtzModel::TauCache c;
-    f->model_.prepare(d.T_reducing / kT0, c);
-    Props raw = f->props_molar(kT0, rho_molar, c);
-    f->h_offset_ = 200000.0 - raw.h;
-    f->s_offset_ = 1000.0 - raw.s;
-
-    if (!d.pseudo_pure) {
-        Saturation low;
-        if (f->saturation_solve(f->T_min_sat_, low, false) != Status::ok) {
-            error = d.name + ": no saturation at the lowest temperature";
-            return nullptr;
-        }
-        f->p_min_dew_ = f->p_min_bub_ = low.p_dew;
+    // The blend's range is the one its components' equations share.
+    FluidData d;
+    d.name = name;
+    d.reference = "multi-fluid mixture model";
+    d.molar_mass = mixture->molar_mass();
+    d.gas_constant = mixture->gas_constant();
+    d.T_reducing = mixture->T_reducing();
+    d.rho_reducing = mixture->rho_reducing();
+    d.T_max = d.p_max = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < mixture->size(); ++i) {
+        const FluidData& c = mixture->component(i);
+        d.T_triple = std::max(d.T_triple, c.T_triple);
+        d.T_max = std::min(d.T_max, c.T_max);
+        d.p_max = std::min(d.p_max, c.p_max);
     }
+    std::unique_ptr<Fluid> f(new Fluid(d, std::move(mixture)));
+    f->T_min_sat_ = d.T_triple;
+    if (f->blend_critical_point() != Status::ok) {
+        error = name + ": the end of the bubble line (the critical point) was not found";
+        return nullptr;
+    }
+    f->data_.T_crit = f->T_crit_;
+    f->data_.p_crit = f->p_crit_;
+    f->data_.rho_crit = f->rho_crit_molar_;
+    if (!f->finish(error)) return nullptr;
     return f;
+}
+
+bool Fluid::finish(std::string& error) {
+    const FluidData& d = data_;
+    // Reference state: h = 200 kJ/kg, s = 1 kJ/(kg K) for saturated (bubble) liquid at 0 degC.
+    Saturation sat;
+    if (saturation_solve(kT0, sat, false) != Status::ok) {
+        error = d.name + ": no saturated liquid at 0 degC for the reference state";
+        return false;
+    }
+    double rho_molar = sat.rho_liquid / d.molar_mass;
+    Eos::Cache c;
+    model_.prepare(d.T_reducing / kT0, c);
+    Props raw = props_molar(kT0, rho_molar, c);
+    h_offset_ = 200000.0 - raw.h;
+    s_offset_ = 1000.0 - raw.s;
+
+    if (d.pseudo_pure) {
+        p_min_dew_ = ancillary_value(d.p_vapour, T_min_sat_);
+        p_min_bub_ = ancillary_value(d.p_liquid, T_min_sat_);
+        return true;
+    }
+    Saturation low;
+    if (saturation_solve(T_min_sat_, low, false) != Status::ok) {
+        error = d.name + ": no saturation at the lowest temperature";
+        return false;
+    }
+    p_min_dew_ = low.p_dew;
+    p_min_bub_ = low.p_bub;
+    return true;
+}
+
+Status Fluid::blend_critical_point() {
+    // Bubble points traced upwards from the liquid range, each started from the last, with a
+    // step halved whenever no equilibrium is found. Near the critical point the liquid and its
+    // incipient vapour approach one another as (rho_L - rho_V)^2 ~ (T_c - T) (the model is
+    // analytic there): the last two points extrapolate to T_c, ln p along the line to p_c.
+    const MixtureModel& m = *model_.mixture();
+    struct Point {
+        double T, p, rhoL, rhoV;
+    };
+    std::vector<Point> line;
+    MixtureModel::Equilibrium last;
+    double T = std::max(T_min_sat_ + 1, 0.75 * m.T_reducing());
+    double step = 0.05 * m.T_reducing();
+    for (int it = 0; it < 200 && step > 2e-3; ++it) {
+        MixtureModel::Equilibrium e;
+        const Status st = m.bubble_point(T, e, line.empty() ? nullptr : &last);
+        if (st == Status::ok && e.rho_liquid > e.rho_vapour * (1 + 1e-3)) {
+            line.push_back({T, e.p, e.rho_liquid, e.rho_vapour});
+            last = e;
+            T += step;
+        } else {
+            if (line.empty()) return st == Status::ok ? Status::not_converged : st;
+            step *= 0.5;
+            T = line.back().T + step;
+        }
+    }
+    if (line.size() < 2) return Status::not_converged;
+    const Point& a = line[line.size() - 2];
+    const Point& b = line.back();
+    const double ga = (a.rhoL - a.rhoV) * (a.rhoL - a.rhoV), gb = (b.rhoL - b.rhoV) * (b.rhoL - b.rhoV);
+    if (!(ga > gb)) return Status::not_converged;
+    T_crit_ = b.T + gb * (b.T - a.T) / (ga - gb);
+    const double slope = std::log(b.p / a.p) / (b.T - a.T);
+    p_crit_ = b.p * std::exp(slope * (T_crit_ - b.T));
+    rho_crit_molar_ = 0.5 * (b.rhoL + b.rhoV);
+    return finite(T_crit_) && finite(p_crit_) ? Status::ok : Status::not_converged;
 }
 
 Status Fluid::critical_point_of_eos() {
@@ -160,7 +245,7 @@ Status Fluid::critical_point_of_eos() {
     bool nonanalytic = std::any_of(d.residual.begin(), d.residual.end(), [](const ResidualTerm& t) {
         return t.kind == ResidualTerm::Kind::nonanalytic;
     });
-    HelmholtzModel::TauCache c;
+    Eos::Cache c;
     auto f1 = [&](double tau, double delta) {
         model_.prepare(tau, c);
         double dd1, dd2;
@@ -207,25 +292,25 @@ Status Fluid::critical_point_of_eos() {
     return finite(p_crit_) && p_crit_ > 0 ? Status::ok : Status::not_converged;
 }
 
-double Fluid::pressure_molar(double T, double rho_molar, const HelmholtzModel::TauCache& c) const {
+double Fluid::pressure_molar(double T, double rho_molar, const Eos::Cache& c) const {
     double d, dd;
     model_.residual_pressure(rho_molar / data_.rho_reducing, c, d, dd);
     return rho_molar * R_ * T * (1 + d);
 }
 
 double Fluid::pressure(double T, double rho) const {
-    HelmholtzModel::TauCache c;
+    Eos::Cache c;
     model_.prepare(data_.T_reducing / T, c);
     return pressure_molar(T, rho / data_.molar_mass, c);
 }
 
 Props Fluid::props(double T, double rho) const {
-    HelmholtzModel::TauCache c;
+    Eos::Cache c;
     model_.prepare(data_.T_reducing / T, c);
     return props_molar(T, rho / data_.molar_mass, c);
 }
 
-Props Fluid::props_molar(double T, double rho_molar, const HelmholtzModel::TauCache& c) const {
+Props Fluid::props_molar(double T, double rho_molar, const Eos::Cache& c) const {
     const double delta = rho_molar / data_.rho_reducing;
     return props_from(T, rho_molar, model_.residual(delta, c), model_.ideal(c.tau));
 }
@@ -269,7 +354,7 @@ Status Fluid::check_saturation_T(double T) const {
 Status Fluid::pure_saturation(double T, double rhoL0, double rhoV0, double& p_out, double& rhoL_out,
                               double& rhoV_out) const {
     const double rr = data_.rho_reducing;
-    HelmholtzModel::TauCache c;
+    Eos::Cache c;
     model_.prepare(data_.T_reducing / T, c);
     double dL = rhoL0 / rr, dV = rhoV0 / rr;
     if (!(dL > dV && dV > 0)) return Status::not_converged;
@@ -321,7 +406,7 @@ Status Fluid::saturation_solve(double T, Saturation& out, bool use_table) const 
     if (d.pseudo_pure) {
         out.p_dew = ancillary_value(d.p_vapour, T);
         out.p_bub = ancillary_value(d.p_liquid, T);
-        HelmholtzModel::TauCache c;
+        Eos::Cache c;
         model_.prepare(d.T_reducing / T, c);
         double rl = 0, rv = 0;
         if (T >= T_crit_) {
@@ -344,6 +429,27 @@ Status Fluid::saturation_solve(double T, Saturation& out, bool use_table) const 
     if (T >= T_crit_) {
         out.p_dew = out.p_bub = p_crit_;
         out.rho_liquid = out.rho_vapour = rho_crit_molar_ * M;
+        return Status::ok;
+    }
+    if (const MixtureModel* m = model_.mixture()) {
+        // started from the nearest tabulated equilibria where there are any
+        const MixtureModel::Equilibrium *start_b = nullptr, *start_d = nullptr;
+        if (use_table) {
+            const Table& t = table();
+            if (t.k0 < t.n) {
+                const int k = std::clamp(static_cast<int>(std::lround(std::sqrt(std::max(0.0, 1 - T / T_crit_)) / t.du)),
+                                         t.k0, t.n - 1);
+                start_b = &t.bubble[k];
+                start_d = &t.dew[k];
+            }
+        }
+        MixtureModel::Equilibrium bubble, dew;
+        if (Status st = m->bubble_point(T, bubble, start_b); st != Status::ok) return st;
+        if (Status st = m->dew_point(T, dew, start_d); st != Status::ok) return st;
+        out.p_bub = bubble.p;
+        out.p_dew = dew.p;
+        out.rho_liquid = bubble.rho_liquid * M;  // the blend itself, liquid at its bubble point
+        out.rho_vapour = dew.rho_vapour * M;     // and vapour at its dew point
         return Status::ok;
     }
     double p, rl, rv;
@@ -403,6 +509,7 @@ Status Fluid::blend_temperature(const Ancillary& anc, double p, double T0, doubl
 Status Fluid::dew_temperature_exact(double p, double& T) const {
     if (!finite(p) || p <= 0) return Status::invalid_argument;
     if (p > p_crit_ || p < p_min_dew_ * (1 - 1e-12)) return Status::out_of_range;
+    if (model_.mixture()) return blend_temperature_exact(p, true, T);
     if (data_.pseudo_pure) return blend_temperature(data_.p_vapour, p, 0.5 * (T_min_sat_ + T_crit_), T);
     // Newton with the Clausius-Clapeyron slope, bracketed by the saturation range.
     double lo = T_min_sat_, hi = T_crit_;
@@ -431,10 +538,59 @@ Status Fluid::dew_temperature_exact(double p, double& T) const {
 }
 
 Status Fluid::bubble_temperature_exact(double p, double& T) const {
-    if (!data_.pseudo_pure) return dew_temperature_exact(p, T);
+    if (!zeotropic()) return dew_temperature_exact(p, T);
     if (!finite(p) || p <= 0) return Status::invalid_argument;
     if (p > p_crit_ || p < p_min_bub_ * (1 - 1e-12)) return Status::out_of_range;
+    if (model_.mixture()) return blend_temperature_exact(p, false, T);
     return blend_temperature(data_.p_liquid, p, 0.5 * (T_min_sat_ + T_crit_), T);
+}
+
+Status Fluid::blend_temperature_exact(double p, bool dew, double& T) const {
+    // A secant on ln p(T) between exact equilibria, each started from the last one (the first
+    // from the nearest tabulated one), from the tabulated line's temperature.
+    const MixtureModel& m = *model_.mixture();
+    double T1 = 0;
+    if (temperature_from_table(p, dew, T1) != Status::ok) {
+        MixtureModel::Equilibrium e;  // beyond the table: the model's own search
+        return dew ? m.dew_temperature(p, T, e) : m.bubble_temperature(p, T, e);
+    }
+    const Table& t = table();
+    MixtureModel::Equilibrium last;
+    bool have_last = false;
+    auto f = [&](double Tx, double& value) {
+        const MixtureModel::Equilibrium* start = &last;
+        if (!have_last) {
+            const int k = std::clamp(static_cast<int>(std::lround(std::sqrt(std::max(0.0, 1 - Tx / T_crit_)) / t.du)),
+                                     t.k0, t.n - 1);
+            start = dew ? &t.dew[k] : &t.bubble[k];
+        }
+        MixtureModel::Equilibrium e;
+        const Status st = dew ? m.dew_point(Tx, e, start) : m.bubble_point(Tx, e, start);
+        if (st != Status::ok) return st;
+        last = e;
+        have_last = true;
+        value = std::log(e.p / p);
+        return Status::ok;
+    };
+    T1 = std::min(T1, T_crit_);
+    double T0 = T1 > T_crit_ - 0.02 ? T1 - 0.01 : T1 + 0.01;
+    double f0, f1;
+    if (Status st = f(T0, f0); st != Status::ok) return st;
+    if (Status st = f(T1, f1); st != Status::ok) return st;
+    // The equilibria hold ln p to about 1e-11, so T to about 1e-9 K: that is where it stops.
+    for (int it = 0; it < 30; ++it) {
+        if (std::fabs(f1) < 1e-12) break;
+        if (f1 == f0) return Status::not_converged;
+        const double T2 = T1 - f1 * (T1 - T0) / (f1 - f0);
+        if (!finite(T2) || T2 < T_min_sat_ - 1 || T2 > T_crit_) return Status::not_converged;
+        T0 = T1, f0 = f1;
+        T1 = T2;
+        if (Status st = f(T1, f1); st != Status::ok) return st;
+        if (std::fabs(T1 - T0) < 1e-8) break;
+        if (it == 29) return Status::not_converged;
+    }
+    T = T1;
+    return Status::ok;
 }
 
 // ---------------------------------------------------------------- saturation, tabulated
@@ -451,6 +607,12 @@ const Fluid::Table& Fluid::table() const {
         t->rhoL.assign(n, 0);
         t->rhoV.assign(n, 0);
         t->hL.assign(n, 0);
+        if (model_.mixture()) {
+            build_blend_lines(*t);
+            if (t->k0 > n - 4) t->k0 = n;
+            table_ = std::move(t);
+            return;
+        }
         const double M = data_.molar_mass;
         int first_bad = -1;
         double prevL[2] = {0, 0}, prevV[2] = {0, 0};
@@ -496,6 +658,35 @@ const Fluid::Table& Fluid::table() const {
     return *table_;
 }
 
+void Fluid::build_blend_lines(Table& t) const {
+    // From the lowest temperature upwards, each equilibrium started from its neighbour's; the
+    // lines end below the first temperature where either is not found (the critical region).
+    const MixtureModel& m = *model_.mixture();
+    const double M = data_.molar_mass;
+    MixtureModel::Equilibrium bubble, dew;
+    bool started = false;
+    t.k0 = t.n;
+    t.bubble.resize(t.n);
+    t.dew.resize(t.n);
+    for (int k = t.n - 1; k >= 1; --k) {
+        const double u = k * t.du;
+        const double T = k == t.n - 1 ? T_min_sat_ : T_crit_ * (1 - u * u);
+        MixtureModel::Equilibrium b, d;
+        if (m.bubble_point(T, b, started ? &bubble : nullptr) != Status::ok ||
+            m.dew_point(T, d, started ? &dew : nullptr) != Status::ok)
+            break;
+        bubble = t.bubble[k] = b;
+        dew = t.dew[k] = d;
+        started = true;
+        t.lnp_dew[k] = std::log(d.p);
+        t.lnp_bub[k] = std::log(b.p);
+        t.rhoL[k] = b.rho_liquid;
+        t.rhoV[k] = d.rho_vapour;
+        t.hL[k] = props(T, b.rho_liquid * M).h;
+        t.k0 = k;
+    }
+}
+
 Status Fluid::dew_pressure(double T, double& p) const {
     if (Status s = check_saturation_T(T); s != Status::ok) return s;
     if (data_.pseudo_pure) {
@@ -516,9 +707,22 @@ Status Fluid::dew_pressure(double T, double& p) const {
 }
 
 Status Fluid::bubble_pressure(double T, double& p) const {
-    if (!data_.pseudo_pure) return dew_pressure(T, p);
+    if (!zeotropic()) return dew_pressure(T, p);
     if (Status s = check_saturation_T(T); s != Status::ok) return s;
-    p = ancillary_value(data_.p_liquid, std::max(T, T_min_sat_));
+    if (data_.pseudo_pure) {
+        p = ancillary_value(data_.p_liquid, std::max(T, T_min_sat_));
+        return Status::ok;
+    }
+    const Table& t = table();
+    double s;
+    int j;
+    if (t.locate(std::sqrt(std::max(0.0, 1 - T / T_crit_)), s, j)) {
+        p = std::exp(t.at(t.lnp_bub, s, j));
+        return Status::ok;
+    }
+    Saturation sat;
+    if (Status st = saturation_exact(T, sat); st != Status::ok) return st;
+    p = sat.p_bub;
     return Status::ok;
 }
 
@@ -611,7 +815,7 @@ Status Fluid::dew_temperature(double p, double& T) const {
 }
 
 Status Fluid::bubble_temperature(double p, double& T) const {
-    if (!data_.pseudo_pure) return dew_temperature(p, T);
+    if (!zeotropic()) return dew_temperature(p, T);
     if (!finite(p) || p <= 0) return Status::invalid_argument;
     if (p > p_crit_ || p < p_min_bub_ * (1 - 1e-12)) return Status::out_of_range;
     if (p >= p_crit_) {
@@ -619,6 +823,13 @@ Status Fluid::bubble_temperature(double p, double& T) const {
         return Status::ok;
     }
     double T0 = 0;
+    if (model_.mixture()) {
+        if (temperature_from_table(p, false, T0) == Status::ok) {
+            T = std::clamp(T0, T_min_sat_, T_crit_);
+            return Status::ok;
+        }
+        return bubble_temperature_exact(p, T);
+    }
     Status s = temperature_from_table(p, false, T0, true);
     if (s == Status::ok && ancillary_newton(data_.p_liquid, p, T0, T)) {
         T = std::clamp(T, T_min_sat_, T_crit_);
@@ -659,7 +870,7 @@ Status Fluid::saturated_liquid(double T, Props& out) const {
 
 // ---------------------------------------------------------------- single phase
 
-Status Fluid::solve_density(double T, double p, Phase phase, const HelmholtzModel::TauCache& c,
+Status Fluid::solve_density(double T, double p, Phase phase, const Eos::Cache& c,
                             double& rho_molar) const {
     const double rr = data_.rho_reducing;
     const double RT = R_ * T;
@@ -672,11 +883,13 @@ Status Fluid::solve_density(double T, double p, Phase phase, const HelmholtzMode
     double r_virial = x;
     if (B < 0 && 1 + 4 * B * x > 0) r_virial = (-1 + std::sqrt(1 + 4 * B * x)) / (2 * B);
 
-    if (T < T_crit_) {
-        const Table& t = table();
-        double s;
-        int j;
-        const bool in_table = t.locate(std::sqrt(std::max(0.0, 1 - T / T_crit_)), s, j);
+    const Table& t = table();
+    double s;
+    int j;
+    const bool in_table = T < T_crit_ && t.locate(std::sqrt(std::max(0.0, 1 - T / T_crit_)), s, j);
+    // A blend's lines end a little below its critical point, where the equilibrium is no longer
+    // found (a fraction of a kelvin): there its states are solved as above the critical point.
+    if (T < T_crit_ && (in_table || !model_.mixture())) {
         double psat;
         if (phase == Phase::vapour) {
             if (Status st = dew_pressure(T, psat); st != Status::ok) return st;
@@ -746,7 +959,7 @@ const Fluid::SupercriticalGrid& Fluid::supercritical_grid() const {
         const double inf = std::numeric_limits<double>::infinity();
         for (int i = 0; i < nT && g->dT > 0; ++i) {
             const double T = g->T0 + i * g->dT;
-            HelmholtzModel::TauCache c;
+            Eos::Cache c;
             model_.prepare(data_.T_reducing / T, c);
             const double RT = R_ * T;
             const double B = c.second_virial / data_.rho_reducing;
@@ -791,7 +1004,7 @@ bool Fluid::supercritical_start(double T, double p, double& rho_molar) const {
 Status Fluid::state(double p, double T, Phase phase, Props& out) const {
     if (!finite(p) || !finite(T) || p <= 0 || T <= 0) return Status::invalid_argument;
     if (T < data_.T_triple || T > data_.T_max || p > data_.p_max) return Status::out_of_range;
-    HelmholtzModel::TauCache c;
+    Eos::Cache c;
     model_.prepare(data_.T_reducing / T, c);
     double rho;
     if (Status s = solve_density(T, p, phase, c, rho); s != Status::ok) return s;

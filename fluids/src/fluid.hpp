@@ -10,48 +10,36 @@
 #include <string>
 #include <vector>
 
+#include "eos.hpp"
 #include "fluid_data.hpp"
-#include "helmholtz.hpp"
+#include "fluid_types.hpp"
 
 namespace kelvra::fluids {
-
-enum class Status {
-    ok = 0,
-    unknown_fluid,
-    invalid_argument,  // NaN, infinite, p <= 0
-    out_of_range,      // outside the equation's range or above the critical point for saturation
-    no_such_phase,     // the requested phase does not exist at this state
-    not_converged,
-};
-const char* describe(Status s);
-
-enum class Phase { vapour, liquid };
-
-struct Props {
-    double T = 0, p = 0;
-    double rho = 0;  // kg/m3
-    double v = 0;    // m3/kg
-    double h = 0, s = 0, cp = 0, cv = 0, w = 0;
-};
-
-// Saturated states at one temperature. For pure fluids p_dew == p_bub.
-struct Saturation {
-    double T = 0, p_dew = 0, p_bub = 0;
-    double rho_liquid = 0, rho_vapour = 0;  // kg/m3: bubble-point liquid, dew-point vapour
-};
 
 class Fluid {
 public:
     // Builds the fluid; on failure returns null and says why in `error`.
     static std::unique_ptr<Fluid> create(const FluidData& data, std::string& error);
+    // A blend of fixed composition on its mixture model: bubble and dew lines from the phase
+    // equilibrium, single-phase states from the model. Its data() holds what the solvers need
+    // (name, molar mass, reducing state, the components' common range, the critical point found).
+    static std::unique_ptr<Fluid> create_blend(const std::string& name,
+                                               std::shared_ptr<const MixtureModel> mixture,
+                                               std::string& error);
     ~Fluid();
 
     const FluidData& data() const { return data_; }
     const std::string& name() const { return data_.name; }
     bool pseudo_pure() const { return data_.pseudo_pure; }
+    // The mixture model of a blend, null for a pure or pseudo-pure fluid.
+    const MixtureModel* mixture() const { return model_.mixture(); }
+    // Bubble and dew lines apart (a pseudo-pure blend, or a blend on its mixture model).
+    bool zeotropic() const { return data_.pseudo_pure || mixture() != nullptr; }
 
     // Critical point of the equation of state itself (for pure fluids the point where
-    // dp/drho = d2p/drho2 = 0; for the pseudo-pure blends their published critical point).
+    // dp/drho = d2p/drho2 = 0; for the pseudo-pure blends their published critical point; for a
+    // blend on its mixture model the point where its bubble line ends, where liquid and incipient
+    // vapour become one: extrapolated from the last bubble points the equilibrium solver finds).
     double T_crit() const { return T_crit_; }
     double p_crit() const { return p_crit_; }
     double rho_crit() const { return rho_crit_molar_ * data_.molar_mass; }
@@ -95,9 +83,15 @@ public:
 
 private:
     explicit Fluid(const FluidData& data);
+    Fluid(const FluidData& data, std::shared_ptr<const MixtureModel> mixture);
+    // After the range and critical point are known: the reference state and the lowest
+    // saturation pressures.
+    bool finish(std::string& error);
+    Status blend_critical_point();
 
     struct Table;  // saturation lines tabulated on a grid uniform in u = sqrt(1 - T/Tc)
     const Table& table() const;
+    void build_blend_lines(Table& t) const;
     struct SupercriticalGrid;  // starting densities above the critical temperature
     const SupercriticalGrid& supercritical_grid() const;
     bool supercritical_start(double T, double p, double& rho_molar) const;
@@ -106,16 +100,17 @@ private:
     // Exact saturation; use_table lets pure fluids start from the tabulated densities, which
     // near the critical point are far better starting values than the ancillaries.
     Status saturation_solve(double T, Saturation& out, bool use_table) const;
-    Status solve_density(double T, double p, Phase phase, const HelmholtzModel::TauCache& c,
+    Status solve_density(double T, double p, Phase phase, const Eos::Cache& c,
                          double& rho_molar) const;
     Status pure_saturation(double T, double rhoL0, double rhoV0, double& pL, double& rhoL,
                            double& rhoV) const;
     // rough: one Newton step on the interpolating cubic from the line between the bracketing
     // nodes (a start for the blends' ancillaries)
     Status temperature_from_table(double p, bool dew, double& T, bool rough = false) const;
+    Status blend_temperature_exact(double p, bool dew, double& T) const;
     Status blend_temperature(const Ancillary& anc, double p, double T0, double& T) const;
     Status critical_point_of_eos();
-    Props props_molar(double T, double rho_molar, const HelmholtzModel::TauCache& c) const;
+    Props props_molar(double T, double rho_molar, const Eos::Cache& c) const;
     Props props_from(double T, double rho_molar, const ResidualDerivs& r, const IdealDerivs& i) const;
     Status vapour_temperature_from(double p, double target, bool entropy, double& T,
                                    double& h) const;
@@ -123,10 +118,10 @@ private:
                                     double& rho_molar) const;
     Status isobar_search(double p, double target, bool entropy, double T_lo, double& T,
                          double& h) const;
-    double pressure_molar(double T, double rho_molar, const HelmholtzModel::TauCache& c) const;
+    double pressure_molar(double T, double rho_molar, const Eos::Cache& c) const;
 
     FluidData data_;
-    HelmholtzModel model_;
+    Eos model_;
     double R_ = 0;  // J/(mol K)
     double T_crit_ = 0, p_crit_ = 0, rho_crit_molar_ = 0;
     double T_min_sat_ = 0, p_min_dew_ = 0, p_min_bub_ = 0;

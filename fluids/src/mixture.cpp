@@ -1,5 +1,7 @@
 #include "mixture.hpp"
 
+#include "fluid.hpp"
+
 #include "text_words.hpp"
 
 #include <algorithm>
@@ -185,6 +187,10 @@ std::unique_ptr<MixtureModel> MixtureModel::build(
         error = "the components and their fractions do not match";
         return nullptr;
     }
+    if (components.size() > kMaxComponents) {
+        error = "more than " + std::to_string(kMaxComponents) + " components";
+        return nullptr;
+    }
     double sum = 0;
     for (double v : x) {
         if (!(v > 0) || !(v <= 1)) {
@@ -241,7 +247,16 @@ std::unique_ptr<MixtureModel> MixtureModel::build(
                     error = "no departure function " + p->function;
                     return nullptr;
                 }
-                m->departures_.push_back({i, j, xi * xj * p->F, f});
+                if (m->departure_terms_.size() + f->terms.size() > kMaxDepartureTerms) {
+                    error = "more than " + std::to_string(kMaxDepartureTerms) + " departure terms";
+                    return nullptr;
+                }
+                m->departures_.push_back({i, j, xi * xj * p->F, f, m->departure_terms_.size()});
+                auto as_int = [](double v) {
+                    return v == std::floor(v) && v >= 0 && v < 16 ? static_cast<int>(v) : -1;
+                };
+                for (const DepartureTerm& k : f->terms)
+                    m->departure_terms_.push_back({k.t, k.d, k.l, as_int(k.d), as_int(k.l)});
             }
         }
     }
@@ -262,14 +277,67 @@ ResidualDerivs MixtureModel::residual(double delta, double tau) const {
 
 void MixtureModel::prepare(double tau, Prepared& out) const {
     out.tau = tau;
-    out.caches.resize(components_.size());
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i].model->prepare(tau, out.caches[i]);
+    double b = 0;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        components_[i].model->prepare(tau, out.caches[i]);
+        b += components_[i].x * out.caches[i].second_virial;
+    }
+    for (const Departure& dep : departures_) {
+        const std::vector<DepartureTerm>& terms = dep.function->terms;
+        for (std::size_t k = 0; k < terms.size(); ++k) {
+            const double v = terms[k].n * std::pow(tau, terms[k].t);
+            out.departure_tau[dep.first + k] = v;
+            // terms linear in delta reach the limit delta -> 0; higher powers vanish there
+            if (terms[k].d == 1) b += dep.weight * v;
+        }
+    }
+    out.second_virial = b;
+}
+
+namespace {
+
+double int_power(double x, int n) {
+    double r = 1;
+    for (; n > 0; --n) r *= x;
+    return r;
+}
+
+}  // namespace
+
+ResidualDerivs MixtureModel::departure(const Departure& dep, double delta, const Prepared& prepared,
+                                       bool pressure_only) const {
+    ResidualDerivs r;
+    const std::size_t count = dep.function->terms.size();
+    // exp(-delta^l) for the few distinct small integer l
+    double e[4] = {1, std::exp(-delta), 0, 0};
+    bool have[4] = {true, true, false, false};
+    for (std::size_t k = 0; k < count; ++k) {
+        const FlatTerm& f = departure_terms_[dep.first + k];
+        const double dl = f.l_int == 0 ? 0 : f.l_int > 0 ? int_power(delta, f.l_int) : std::pow(delta, f.l);
+        double ex;
+        if (f.l_int >= 0 && f.l_int < 4) {
+            if (!have[f.l_int]) e[f.l_int] = std::exp(-dl), have[f.l_int] = true;
+            ex = e[f.l_int];
+        } else {
+            ex = std::exp(-dl);
+        }
+        const double dd = f.d_int >= 0 ? int_power(delta, f.d_int) : std::pow(delta, f.d);
+        const double term = prepared.departure_tau[dep.first + k] * dd * ex;
+        const double g = f.d - f.l * dl;  // delta d/ddelta of ln(term)
+        r.d += g * term;
+        r.dd += (g * (g - 1) - f.l * f.l * dl) * term;
+        if (pressure_only) continue;
+        r.a += term;
+        r.t += f.t * term;
+        r.tt += f.t * (f.t - 1) * term;
+        r.dt += f.t * g * term;
+    }
+    return r;
 }
 
 ResidualDerivs MixtureModel::residual_parts(double delta, const Prepared& prepared,
                                             std::vector<double>* component_a,
                                             std::vector<double>* departure_a) const {
-    const double tau = prepared.tau;
     ResidualDerivs sum;
     auto add = [&sum](const ResidualDerivs& r, double w) {
         sum.a += w * r.a, sum.d += w * r.d, sum.dd += w * r.dd;
@@ -281,20 +349,37 @@ ResidualDerivs MixtureModel::residual_parts(double delta, const Prepared& prepar
         add(r, components_[i].x);
     }
     for (const Departure& dep : departures_) {
-        ResidualDerivs r;
-        for (const DepartureTerm& k : dep.function->terms) {
-            const double dl = k.l != 0 ? std::pow(delta, k.l) : 0;
-            const double term = k.n * std::pow(delta, k.d) * std::pow(tau, k.t) * (k.l != 0 ? std::exp(-dl) : 1);
-            const double g = k.d - k.l * dl;  // delta d/ddelta of ln(term)
-            r.a += term;
-            r.d += g * term;
-            r.dd += (g * (g - 1) - k.l * k.l * dl) * term;
-            r.t += k.t * term;
-            r.tt += k.t * (k.t - 1) * term;
-            r.dt += k.t * g * term;
-        }
+        const ResidualDerivs r = departure(dep, delta, prepared, false);
         if (departure_a) departure_a->push_back(r.a);
         add(r, dep.weight);
+    }
+    return sum;
+}
+
+void MixtureModel::residual_pressure(double delta, const Prepared& prepared, double& d, double& dd) const {
+    d = dd = 0;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        double ci, cii;
+        components_[i].model->residual_pressure(delta, prepared.caches[i], ci, cii);
+        d += components_[i].x * ci;
+        dd += components_[i].x * cii;
+    }
+    for (const Departure& dep : departures_) {
+        const ResidualDerivs r = departure(dep, delta, prepared, true);
+        d += dep.weight * r.d;
+        dd += dep.weight * r.dd;
+    }
+}
+
+IdealDerivs MixtureModel::ideal_reduced(double tau) const {
+    // sum_i x_i (ln(rho / rho_c,i) + alpha0_i + ln x_i) with ln rho = ln delta + ln rho_r
+    IdealDerivs sum;
+    sum.a = std::log(rho_r_);
+    for (const Component& c : components_) {
+        const IdealDerivs i = c.model->ideal(tau * c.data->T_reducing / T_r_);
+        sum.a += c.x * (i.a + std::log(c.x) - std::log(c.data->rho_reducing));
+        sum.t += c.x * i.t;
+        sum.tt += c.x * i.tt;
     }
     return sum;
 }
@@ -303,10 +388,15 @@ ResidualDerivs MixtureModel::residual_parts(double delta, const Prepared& prepar
 // differ in their sixth digits, so its share (alpha_r (R_i - R) / R) stays near 1e-6 of ln phi
 // and cancels between two phases of nearly one composition.
 std::vector<double> MixtureModel::ln_fugacity_coefficients(double T, double rho_molar) const {
+    std::vector<double> out;
+    ln_fugacity_coefficients(prepared_at(T), T, rho_molar, out);
+    return out;
+}
+
+void MixtureModel::ln_fugacity_coefficients(const Prepared& prepared, double T, double rho_molar,
+                                            std::vector<double>& out) const {
     const std::size_t N = components_.size();
     const double delta = rho_molar / rho_r_;
-    Prepared prepared;
-    prepare(T_r_ / T, prepared);
     std::vector<double> a_i, a_ij;
     const ResidualDerivs r = residual_parts(delta, prepared, &a_i, &a_ij);
 
@@ -344,7 +434,7 @@ std::vector<double> MixtureModel::ln_fugacity_coefficients(double T, double rho_
     }
     const double v_r = 1 / rho_r_;
     const double lnZ = std::log(1 + r.d);
-    std::vector<double> out(N);
+    out.resize(N);
     for (std::size_t i = 0; i < N; ++i) {
         const double n_dTr = dT[i] - sum_T;  // n dT_r/dn_i
         const double n_dvr = dv[i] - sum_v;  // n d(1/rho_r)/dn_i
@@ -352,7 +442,6 @@ std::vector<double> MixtureModel::ln_fugacity_coefficients(double T, double rho_
         const double n_da = r.d * (1 + n_dvr / v_r) + r.t * n_dTr / T_r_ + da[i] - sum_a;
         out[i] = r.a + n_da - lnZ;
     }
-    return out;
 }
 
 IdealDerivs MixtureModel::ideal(double T, double rho_molar) const {
@@ -401,13 +490,32 @@ std::unique_ptr<MixtureModel> MixtureModel::with_fractions(const std::vector<dou
 
 Status MixtureModel::density(double T, double p, Phase phase, double& rho_out) const {
     if (!std::isfinite(T) || !std::isfinite(p) || T <= 0 || p <= 0) return Status::invalid_argument;
+    return density(prepared_at(T), T, p, phase, 0, rho_out);
+}
+
+Status MixtureModel::density(const Prepared& prepared, double T, double p, Phase phase, double start,
+                             double& rho_out) const {
     const double RT = R_ * T;
     const bool liquid = phase == Phase::liquid;
-    Prepared prepared;
-    prepare(T_r_ / T, prepared);
-    double rho = liquid ? 3.6 * rho_r_ : p / RT;
+    if (start > 0) {
+        // a neighbour's root, moved to its own side of this one: tried, and on any doubt the
+        // usual start instead
+        const double rho0 = liquid ? start * 1.002 : start * 0.998;
+        double d, dd;
+        residual_pressure(rho0 / rho_r_, prepared, d, dd);
+        const double f = rho0 * RT * (1 + d) - p;
+        if ((liquid ? f > 0 : f < 0) && RT * (1 + 2 * d + dd) > 0 &&
+            density_from(prepared, RT, p, liquid, rho0, rho_out) == Status::ok)
+            return Status::ok;
+    }
+    return density_from(prepared, RT, p, liquid, liquid ? 3.6 * rho_r_ : p / RT, rho_out);
+}
+
+Status MixtureModel::density_from(const Prepared& prepared, double RT, double p, bool liquid, double rho,
+                                  double& rho_out) const {
     for (int it = 0; it < 200; ++it) {
-        const ResidualDerivs r = residual_parts(rho / rho_r_, prepared, nullptr, nullptr);
+        ResidualDerivs r;
+        residual_pressure(rho / rho_r_, prepared, r.d, r.dd);
         const double f = rho * RT * (1 + r.d) - p;
         const double fp = RT * (1 + 2 * r.d + r.dd);
         if (!std::isfinite(f) || !std::isfinite(fp)) return Status::not_converged;
@@ -437,9 +545,13 @@ Status MixtureModel::density(double T, double p, Phase phase, double& rho_out) c
     return Status::not_converged;
 }
 
-Status MixtureModel::bubble_point(double T, Equilibrium& out) const { return equilibrium(T, true, out); }
+Status MixtureModel::bubble_point(double T, Equilibrium& out, const Equilibrium* start) const {
+    return equilibrium(T, true, out, start);
+}
 
-Status MixtureModel::dew_point(double T, Equilibrium& out) const { return equilibrium(T, false, out); }
+Status MixtureModel::dew_point(double T, Equilibrium& out, const Equilibrium* start) const {
+    return equilibrium(T, false, out, start);
+}
 
 Status MixtureModel::bubble_temperature(double p, double& T, Equilibrium& out) const {
     return temperature_at(p, true, T, out);
@@ -529,46 +641,180 @@ Status MixtureModel::equilibrium(double T, bool bubble, Equilibrium& out, const 
         p = start->p;  // a neighbour's pressure and incipient phase
         other = start->incipient;
     }
+    const Prepared own = prepared_at(T);
+    double rhoL = 0, rhoV = 0;
+    if (start && start->incipient.size() == N) rhoL = start->rho_liquid, rhoV = start->rho_vapour;
+    Status st = substitution(own, T, bubble, p, other, rhoL, rhoV, out);
+    if (st == Status::ok || st == Status::no_such_phase) return st;
+    // Close to the critical region substitution slows to a crawl: Newton's method from the
+    // neighbour's point (or where substitution got to).
+    if (start && start->incipient.size() == N && start->p > 0) {
+        p = start->p;
+        other = start->incipient;
+        rhoL = start->rho_liquid, rhoV = start->rho_vapour;
+    }
+    return newton(own, T, bubble, p, other, rhoL, rhoV, out);
+}
+
+Status MixtureModel::ratios(const Prepared& own, double T, double p, bool bubble,
+                            const std::vector<double>& other, double& rhoL, double& rhoV,
+                            std::vector<double>& lnK) const {
     std::string error;
-    for (int it = 0; it < 2000; ++it) {
-        auto incipient = with_fractions(other, error);
-        if (!incipient) return Status::not_converged;
-        const MixtureModel& liquid = bubble ? *this : *incipient;
-        const MixtureModel& vapour = bubble ? *incipient : *this;
-        double rhoL = 0, rhoV = 0;
+    auto incipient = with_fractions(other, error);
+    if (!incipient) return Status::not_converged;
+    const MixtureModel& liquid = bubble ? *this : *incipient;
+    const MixtureModel& vapour = bubble ? *incipient : *this;
+    const Prepared theirs = incipient->prepared_at(T);
+    const Prepared& prepL = bubble ? own : theirs;
+    const Prepared& prepV = bubble ? theirs : own;
+    if (Status st = liquid.density(prepL, T, p, Phase::liquid, rhoL, rhoL); st != Status::ok) return st;
+    if (Status st = vapour.density(prepV, T, p, Phase::vapour, rhoV, rhoV); st != Status::ok) return st;
+    // one fluid state for both (above the critical region): no two phases
+    if (std::fabs(rhoL - rhoV) < 1e-6 * rhoL) return Status::no_such_phase;
+    std::vector<double> lnV;
+    liquid.ln_fugacity_coefficients(prepL, T, rhoL, lnK);
+    vapour.ln_fugacity_coefficients(prepV, T, rhoV, lnV);
+    // Each phase's fugacities x_i phi_i p with the pressure of its own density: a liquid's
+    // density is found to the last digits, but its pressure only to what the liquid's stiffness
+    // leaves of them (about 1e-8).
+    double dL, ddL, dV, ddV;
+    liquid.residual_pressure(rhoL / liquid.rho_r_, prepL, dL, ddL);
+    vapour.residual_pressure(rhoV / vapour.rho_r_, prepV, dV, ddV);
+    const double ln_pressures = std::log(rhoL * liquid.R_ * (1 + dL) / (rhoV * vapour.R_ * (1 + dV)));
+    for (std::size_t i = 0; i < lnK.size(); ++i) lnK[i] += ln_pressures - lnV[i];
+    return Status::ok;
+}
+
+Status MixtureModel::substitution(const Prepared& own, double T, bool bubble, double& p,
+                                  std::vector<double>& other, double& rhoL, double& rhoV,
+                                  Equilibrium& out) const {
+    const std::size_t N = components_.size();
+    std::vector<double> lnK, next(N);
+    // Successive substitution on v = (ln of the incipient fractions, ln p), accelerated every
+    // few steps by the dominant eigenvalue of the iteration (the ratio of successive changes,
+    // the remaining geometric series added at once).
+    std::vector<double> change(N + 1), last_change(N + 1);
+    int plain_steps = 0;
+    for (int it = 0; it < 150; ++it) {
         // a phase missing at the start means no equilibrium here; later, a lost iteration
-        Status st = liquid.density(T, p, Phase::liquid, rhoL);
-        if (st == Status::ok) st = vapour.density(T, p, Phase::vapour, rhoV);
-        if (st != Status::ok) return it == 0 ? st : Status::not_converged;
-        // one fluid state for both (above the critical region): no two phases
-        if (std::fabs(rhoL - rhoV) < 1e-6 * rhoL) return Status::no_such_phase;
-        const std::vector<double> lnL = liquid.ln_fugacity_coefficients(T, rhoL);
-        const std::vector<double> lnV = vapour.ln_fugacity_coefficients(T, rhoV);
-        // Each phase's fugacities x_i phi_i p with the pressure of its own density: a liquid's
-        // density is found to the last digits, but its pressure only to what the liquid's
-        // stiffness leaves of them (about 1e-8).
-        const double ln_pressures = std::log(liquid.pressure(T, rhoL) / vapour.pressure(T, rhoV));
-        double S = 0, change = 0;
-        std::vector<double> next(N);
+        if (Status st = ratios(own, T, p, bubble, other, rhoL, rhoV, lnK); st != Status::ok)
+            return it == 0 ? st : Status::not_converged;
+        double S = 0, moved = 0;
         for (std::size_t i = 0; i < N; ++i) {
-            const double K = std::exp(lnL[i] - lnV[i] + ln_pressures);
+            const double K = std::exp(lnK[i]);
             next[i] = bubble ? x_[i] * K : x_[i] / K;
             S += next[i];
         }
+        if (!std::isfinite(S) || !(S > 0)) return Status::not_converged;
         for (std::size_t i = 0; i < N; ++i) {
             next[i] /= S;
-            change = std::max(change, std::fabs(next[i] - other[i]));
+            moved = std::max(moved, std::fabs(next[i] - other[i]));
         }
-        if (!std::isfinite(S) || !(S > 0)) return Status::not_converged;
-        if (std::fabs(S - 1) < 1e-11 && change < 1e-11) {
+        if (std::fabs(S - 1) < 1e-11 && moved < 1e-11) {
             out.p = p;
             out.rho_liquid = rhoL;
             out.rho_vapour = rhoV;
             out.incipient = next;
             return Status::ok;
         }
-        p = bubble ? p * S : p / S;
+        const double p_next = bubble ? p * S : p / S;
+        for (std::size_t i = 0; i < N; ++i) change[i] = std::log(next[i] / other[i]);
+        change[N] = std::log(p_next / p);
+        if (++plain_steps >= 3) {
+            double num = 0, den = 0;
+            for (std::size_t i = 0; i <= N; ++i) num += change[i] * last_change[i], den += last_change[i] * last_change[i];
+            const double lambda = den > 0 ? num / den : 0;
+            if (lambda > 0 && lambda < 0.98) {
+                const double extra = lambda / (1 - lambda);
+                double sum = 0;
+                for (std::size_t i = 0; i < N; ++i) sum += next[i] *= std::exp(extra * change[i]);
+                for (std::size_t i = 0; i < N; ++i) next[i] /= sum;
+                p = p_next * std::exp(extra * change[N]);
+                other = next;
+                plain_steps = 0;
+                continue;
+            }
+        }
+        last_change.swap(change);
+        p = p_next;
         other = next;
+    }
+    return Status::not_converged;
+}
+
+Status MixtureModel::newton(const Prepared& own, double T, bool bubble, double p,
+                            std::vector<double> other, double rhoL, double rhoV, Equilibrium& out) const {
+    // Unknowns v = (ln K_i, ln p) with K_i = y_i / x_i; equations ln K_i = ln(phi_L p_L / (phi_V
+    // p_V)) and the incipient fractions adding up to one. The Jacobian by forward differences.
+    const std::size_t N = components_.size(), M = N + 1;
+    std::vector<double> v(M), g(M), g2(M), J(M * M), lnK;
+    for (std::size_t i = 0; i < N; ++i)
+        v[i] = bubble ? std::log(other[i] / x_[i]) : std::log(x_[i] / other[i]);
+    v[N] = std::log(p);
+    auto evaluate = [&](const std::vector<double>& at, std::vector<double>& res, double& rL, double& rV) {
+        double sum = 0;
+        std::vector<double> w(N);
+        for (std::size_t i = 0; i < N; ++i) sum += w[i] = bubble ? x_[i] * std::exp(at[i]) : x_[i] / std::exp(at[i]);
+        for (std::size_t i = 0; i < N; ++i) w[i] /= sum;
+        const Status st = ratios(own, T, std::exp(at[N]), bubble, w, rL, rV, lnK);
+        if (st != Status::ok) return st;
+        for (std::size_t i = 0; i < N; ++i) res[i] = at[i] - lnK[i];
+        res[N] = sum - 1;
+        return Status::ok;
+    };
+    for (int it = 0; it < 30; ++it) {
+        if (Status st = evaluate(v, g, rhoL, rhoV); st != Status::ok) return st;
+        for (std::size_t j = 0; j < M; ++j) {
+            std::vector<double> w = v;
+            const double h = 1e-7;
+            w[j] += h;
+            double rL = rhoL, rV = rhoV;
+            if (Status st = evaluate(w, g2, rL, rV); st != Status::ok) return st;
+            for (std::size_t i = 0; i < M; ++i) J[i * M + j] = (g2[i] - g[i]) / h;
+        }
+        // Gaussian elimination with partial pivoting: J dv = -g
+        std::vector<double> b(M);
+        for (std::size_t i = 0; i < M; ++i) b[i] = -g[i];
+        for (std::size_t c = 0; c < M; ++c) {
+            std::size_t piv = c;
+            for (std::size_t r = c + 1; r < M; ++r)
+                if (std::fabs(J[r * M + c]) > std::fabs(J[piv * M + c])) piv = r;
+            if (!(std::fabs(J[piv * M + c]) > 0)) return Status::not_converged;
+            if (piv != c) {
+                for (std::size_t k = 0; k < M; ++k) std::swap(J[c * M + k], J[piv * M + k]);
+                std::swap(b[c], b[piv]);
+            }
+            for (std::size_t r = c + 1; r < M; ++r) {
+                const double f = J[r * M + c] / J[c * M + c];
+                for (std::size_t k = c; k < M; ++k) J[r * M + k] -= f * J[c * M + k];
+                b[r] -= f * b[c];
+            }
+        }
+        double largest = 0;
+        for (std::size_t c = M; c-- > 0;) {
+            double sum = b[c];
+            for (std::size_t k = c + 1; k < M; ++k) sum -= J[c * M + k] * b[k];
+            b[c] = sum / J[c * M + c];
+            largest = std::max(largest, std::fabs(b[c]));
+        }
+        if (!std::isfinite(largest)) return Status::not_converged;
+        const double scale = largest > 0.2 ? 0.2 / largest : 1.0;  // a bounded step
+        for (std::size_t i = 0; i < M; ++i) v[i] += scale * b[i];
+        if (largest < 1e-10) {
+            if (Status st = evaluate(v, g, rhoL, rhoV); st != Status::ok) return st;
+            double sum = 0;
+            out.incipient.assign(N, 0);
+            for (std::size_t i = 0; i < N; ++i) sum += out.incipient[i] = bubble ? x_[i] * std::exp(v[i]) : x_[i] / std::exp(v[i]);
+            for (double& w : out.incipient) w /= sum;
+            // a trivial solution (the incipient phase the blend itself) is no equilibrium
+            double spread = 0;
+            for (std::size_t i = 0; i < N; ++i) spread = std::max(spread, std::fabs(v[i]));
+            if (spread < 1e-6) return Status::no_such_phase;
+            out.p = std::exp(v[N]);
+            out.rho_liquid = rhoL;
+            out.rho_vapour = rhoV;
+            return Status::ok;
+        }
     }
     return Status::not_converged;
 }

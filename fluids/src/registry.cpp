@@ -37,6 +37,44 @@ Registry::Registry() {
         std::string error;
         add(f.text, error);  // the built-in files are checked by the tests
     }
+    // The blends of the mixture data, each on its components' equations as loaded when it is
+    // first asked for.
+    const MixtureParse& mixtures = builtin_mixture_data();
+    if (!mixtures.ok) return;  // the built-in file is checked by the tests
+    for (const BlendRecipe& b : mixtures.data.blends) {
+        if (lookup(b.name)) continue;  // a fluid file of that name comes first
+        auto entry = std::make_unique<Entry>();
+        entry->data.name = b.name;
+        entry->recipe = &b;
+        entries_.push_back(std::move(entry));
+    }
+    last_ = nullptr;
+}
+
+std::unique_ptr<Fluid> Registry::build_blend(const BlendRecipe& recipe, std::string& error) {
+    std::vector<const FluidData*> components;
+    for (const std::string& name : recipe.components) {
+        const Entry* c = nullptr;
+        for (const auto& e : entries_)
+            if (!e->recipe && same_name(e->data.name, name)) c = e.get();
+        if (!c) {
+            error = recipe.name + ": no equation of state for its component " + name;
+            return nullptr;
+        }
+        components.push_back(&c->data);
+    }
+    const std::vector<double> x = MixtureModel::mole_fractions(components, recipe.mass_percent);
+    if (x.empty()) {
+        error = recipe.name + ": its composition does not give mole fractions";
+        return nullptr;
+    }
+    std::shared_ptr<const MixtureModel> model =
+        MixtureModel::create(components, x, builtin_mixture_data().data, error);
+    if (!model) {
+        error = recipe.name + ": " + error;
+        return nullptr;
+    }
+    return Fluid::create_blend(recipe.name, std::move(model), error);
 }
 
 Registry::Entry* Registry::lookup(std::string_view name) {
@@ -61,7 +99,7 @@ const Fluid* Registry::find(std::string_view name) {
     Entry* e = lookup(name);
     if (!e || e->failed) return nullptr;
     if (!e->fluid) {
-        e->fluid = Fluid::create(e->data, e->error);
+        e->fluid = e->recipe ? build_blend(*e->recipe, e->error) : Fluid::create(e->data, e->error);
         if (!e->fluid) {
             e->failed = true;
             return nullptr;

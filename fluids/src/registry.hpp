@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fluid.hpp"
+#include "mixture.hpp"
 
 namespace kelvra::fluids {
 
@@ -17,11 +18,12 @@ public:
     // The process-wide registry, holding the built-in fluids.
     static Registry& instance();
 
-    // Case-insensitive look-up by name or alias; builds the fluid on first use.
+    // Case-insensitive look-up by name or alias; builds the fluid on first use (a blend on the
+    // mixture model tabulates its bubble and dew lines then, which takes a fraction of a second).
     // Returns null for an unknown name or a fluid whose data could not be built.
     const Fluid* find(std::string_view name);
 
-    // Names of every known fluid, in alphabetical order.
+    // Names of every known fluid (the blends on the mixture model among them), in alphabetical order.
     std::vector<std::string> names() const;
 
     // Adds (or replaces) a fluid from the text of a ".fluid" file; false with a reason if invalid.
@@ -34,13 +36,15 @@ public:
 private:
     Registry();
     struct Entry {
-        FluidData data;
+        FluidData data;                       // a blend's: its name only
+        const BlendRecipe* recipe = nullptr;  // a blend on the built-in mixture model
         std::unique_ptr<Fluid> fluid;
         bool failed = false;
         std::string error;
     };
     Entry* lookup(std::string_view name);
     Entry* remember(std::string_view name, Entry* entry);
+    std::unique_ptr<Fluid> build_blend(const BlendRecipe& recipe, std::string& error);
 
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Entry>> entries_;

@@ -100,7 +100,7 @@ Status Fluid::vapour_temperature_from(double p, double target, bool entropy, dou
     const double tolerance = kValueTolerance * (std::fabs(target) + (entropy ? RM : RM * T_lo));
     const double rr = data_.rho_reducing;
     for (int it = 0; start && it < kNewtonSteps; ++it) {
-        HelmholtzModel::TauCache c;
+        Eos::Cache c;
         model_.prepare(data_.T_reducing / T, c);
         const double delta = rho / rr;
         const ResidualDerivs r = model_.residual(delta, c);
