@@ -7,12 +7,26 @@
 
 #include "cli_support.hpp"
 #include "kelvra_property_api.h"
+#include "mixture.hpp"
 #include "registry.hpp"
 
 namespace kelvra::cli {
 namespace {
 constexpr double kKelvin = 273.15;
+
+// "mixture of R32 26%, R125 26%, ... by mass"
+std::string composition(const std::string& blend) {
+    for (const fluids::BlendRecipe& b : fluids::builtin_mixture_data().data.blends) {
+        if (b.name != blend) continue;
+        std::string text = "mixture of ";
+        for (std::size_t i = 0; i < b.components.size(); ++i)
+            text += fmt::format("{}{} {:g}%", i ? ", " : "", b.components[i], b.mass_percent[i]);
+        return text + " by mass";
+    }
+    return "mixture";
 }
+
+}  // namespace
 
 int list_fluids(std::ostream& out) {
     auto& registry = fluids::Registry::instance();
@@ -25,8 +39,11 @@ int list_fluids(std::ostream& out) {
             continue;
         }
         fmt::print(out, "{:<12} {:>9.3f} {:>9.3f}  {}\n", name, f->T_crit() - kKelvin,
-                   f->p_crit() / 1e5, f->data().reference);
+                   f->p_crit() / 1e5, f->mixture() ? composition(name) : f->data().reference);
     }
+    fmt::print(out,
+               "\nBlends on the mixture model: their critical point is where the bubble line "
+               "ends.\n");
     return 0;
 }
 
@@ -46,9 +63,13 @@ int saturation_table(const std::string& fluid, double from, double to, double st
         fmt::print(err, "kelvra-cli: unknown refrigerant \"{}\" (see: kelvra-cli fluids)\n", fluid);
         return kExitUnknownName;
     }
+    // A blend with bubble and dew lines apart also gets, at each row's dew pressure, the
+    // bubble temperature and the glide between the two.
+    const fluids::Fluid* found = fluids::Registry::instance().find(fluid);
+    const bool glide = found && found->zeotropic();
     fmt::print(out, "{}: saturation{}\n", fluid, co2 ? " (CO2 library)" : "");
-    fmt::print(out, "{:>8} {:>12} {:>12} {:>14}\n", "T [°C]", "p dew [bar]", "p bub [bar]",
-               "h liq [kJ/kg]");
+    fmt::print(out, "{:>8} {:>12} {:>12} {:>14}{}\n", "T [°C]", "p dew [bar]", "p bub [bar]",
+               "h liq [kJ/kg]", glide ? fmt::format(" {:>17} {:>10}", "T bub(p dew) [°C]", "glide [K]") : "");
     const int rows = static_cast<int>(std::floor((to - from) / step + 1e-9)) + 1;
     for (int i = 0; i < rows; ++i) {
         const double t = from + i * step;
@@ -68,8 +89,14 @@ int saturation_table(const std::string& fluid, double from, double to, double st
             return std::isfinite(x) ? fmt::format("{:>{}.4f}", x / scale, width)
                                     : fmt::format("{:>{}}", "-", width);
         };
-        fmt::print(out, "{:>8.1f} {} {} {}\n", t, cell(pd, 1e5, 12), cell(pb, 1e5, 12),
-                   cell(hl, 1e3, 14));
+        std::string extra;
+        if (glide) {
+            double Tb = NAN;
+            if (!std::isfinite(pd) || ILK_t_B(fluid.c_str(), pd, &Tb) != 0) Tb = NAN;
+            extra = fmt::format(" {} {}", cell(Tb - kKelvin, 1, 17), cell(T - Tb, 1, 10));
+        }
+        fmt::print(out, "{:>8.1f} {} {} {}{}\n", t, cell(pd, 1e5, 12), cell(pb, 1e5, 12),
+                   cell(hl, 1e3, 14), extra);
     }
     return 0;
 }

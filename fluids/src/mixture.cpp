@@ -513,30 +513,37 @@ Status MixtureModel::density(const Prepared& prepared, double T, double p, Phase
 
 Status MixtureModel::density_from(const Prepared& prepared, double RT, double p, bool liquid, double rho,
                                   double& rho_out) const {
+    // The root is approached from its own side, where p rises with density (the vapour from
+    // below, the liquid from above); a Newton step that lands past it (an isotherm bending near
+    // the critical point) is halved back until it does not. A fall of p with density on the
+    // root's side means this side has no root at this pressure.
+    double last = 0;  // the last density on the root's side (0: none yet)
     for (int it = 0; it < 200; ++it) {
         ResidualDerivs r;
         residual_pressure(rho / rho_r_, prepared, r.d, r.dd);
         const double f = rho * RT * (1 + r.d) - p;
         const double fp = RT * (1 + 2 * r.d + r.dd);
         if (!std::isfinite(f) || !std::isfinite(fp)) return Status::not_converged;
-        if (liquid && it == 0 && f < 0) {
+        if (liquid && last == 0 && f < 0) {
             rho *= 1.2;  // the start must lie above the liquid root
             if (rho > 10 * rho_r_) return Status::no_such_phase;
-            it = -1;
             continue;
         }
-        // The root is approached monotonically from its side (p rises with density there, the
-        // vapour from below, the liquid from above): a fall of p with density, or a step that
-        // lands past the root, means this side has no root at this pressure.
         const double noise = 1e-12 * (p + rho * RT);
-        if (!(fp > 0) || (it > 0 && (liquid ? f < -noise : f > noise))) return Status::no_such_phase;
+        if (last > 0 && (liquid ? f < -noise : f > noise)) {
+            rho = 0.5 * (rho + last);  // past the root: back towards the last density before it
+            if (std::fabs(rho - last) <= 1e-13 * rho) return Status::no_such_phase;
+            continue;
+        }
+        if (!(fp > 0)) return Status::no_such_phase;
         if (std::fabs(f) <= noise) {
             rho_out = rho;
             return Status::ok;
         }
+        last = rho;
         const double step = f / fp;
         rho -= step;
-        if (!(rho > 0)) return Status::no_such_phase;
+        if (!(rho > 0)) rho = 0.5 * last;
         if (std::fabs(step) <= 1e-13 * rho) {
             rho_out = rho;
             return Status::ok;
@@ -645,6 +652,17 @@ Status MixtureModel::equilibrium(double T, bool bubble, Equilibrium& out, const 
     double rhoL = 0, rhoV = 0;
     if (start && start->incipient.size() == N) rhoL = start->rho_liquid, rhoV = start->rho_vapour;
     Status st = substitution(own, T, bubble, p, other, rhoL, rhoV, out);
+    if (st == Status::no_such_phase && start) {
+        // Close to the critical point a neighbour's pressure may lie where one of the phases
+        // has no density at all: pressures a little either side of it
+        for (double f : {1.003, 0.997, 1.01, 0.99, 1.03, 0.97}) {
+            p = start->p * f;
+            other = start->incipient;
+            rhoL = start->rho_liquid, rhoV = start->rho_vapour;
+            st = substitution(own, T, bubble, p, other, rhoL, rhoV, out);
+            if (st != Status::no_such_phase) break;
+        }
+    }
     if (st == Status::ok || st == Status::no_such_phase) return st;
     // Close to the critical region substitution slows to a crawl: Newton's method from the
     // neighbour's point (or where substitution got to).

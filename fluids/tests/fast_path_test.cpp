@@ -77,9 +77,9 @@ TEST_P(FastPath, HoldsTheReferenceBoundsBetweenGridPoints) {
     }
     std::cout << GetParam() << ": worst p " << w.p << " T " << w.T << " K hL " << w.hL << " kJ/kg, vapour h "
               << w.h << " s " << w.s << " v " << w.v << "\n";
-    EXPECT_LE(w.p, 1e-4);
-    EXPECT_LE(w.T, 0.005);
-    EXPECT_LE(w.hL, 0.01);
+    EXPECT_LE(w.p, 1e-5);
+    EXPECT_LE(w.T, 0.001);
+    EXPECT_LE(w.hL, 0.001);
     EXPECT_LE(w.h, 0.01);
     EXPECT_LE(w.s, 0.00005);
     EXPECT_LE(w.v, 1e-4);

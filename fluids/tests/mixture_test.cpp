@@ -410,3 +410,30 @@ TEST(MixtureModel, BadFractionsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Up the lines towards the critical point, each point started from the last (as the tables are
+// built): where substitution slows to a crawl Newton's method takes over, and its points are
+// equilibria all the same.
+TEST(MixtureEquilibrium, PointsCloseToTheCriticalPointAreEquilibriaToo) {
+    for (const char* name : {"R448A", "R454B"}) {
+        const Fluid* f = Registry::instance().find(name);
+        ASSERT_NE(f, nullptr);
+        const MixtureModel& m = *f->mixture();
+        MixtureModel::Equilibrium bubble, dew;
+        bool started = false;
+        for (double T = f->T_crit() - 6; T < f->T_crit() - 1; T += 0.1) {
+            SCOPED_TRACE(::testing::Message() << name << " " << T << " K");
+            MixtureModel::Equilibrium b, d;
+            ASSERT_EQ(m.bubble_point(T, b, started ? &bubble : nullptr), Status::ok);
+            ASSERT_EQ(m.dew_point(T, d, started ? &dew : nullptr), Status::ok);
+            ExpectEqualFugacities(m, T, true, b);
+            ExpectEqualFugacities(m, T, false, d);
+            EXPECT_GE(b.p, d.p * (1 - 1e-9));
+            bubble = b, dew = d, started = true;
+        }
+    }
+}
+
+}  // namespace
