@@ -85,7 +85,7 @@ TEST(CatalogueTool, RefusesARefrigerantThePropertyLibrariesDoNotKnow) {
     WriteJson(temp.Path() / "source" / "catalogue.json", j);
     const ToolRun run = RunTool({"compile", (temp.Path() / "source").string(), (temp.Path() / "data").string()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.output.find("catalogue.json: /refrigerants/12/name: the property libraries do not know \"R9999\""),
+    EXPECT_NE(run.output.find("catalogue.json: /refrigerants/23/name: the property libraries do not know \"R9999\""),
               std::string::npos)
         << run.output;
     EXPECT_FALSE(fs::exists(temp.Path() / "data"));

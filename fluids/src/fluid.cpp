@@ -25,6 +25,9 @@ namespace {
 constexpr int kMaxSteps = 100;
 constexpr double kT0 = 273.15;
 constexpr int kTableNodes = 320;
+// A blend's lines: each node costs two phase equilibria, and half the nodes still hold the lines
+// to about 1e-6 of the pressure.
+constexpr int kBlendTableNodes = 160;
 // A state counts as on the requested side of a saturation line within this relative pressure band.
 constexpr double kPhaseTolerance = 1e-7;
 
@@ -444,8 +447,12 @@ Status Fluid::saturation_solve(double T, Saturation& out, bool use_table) const 
             }
         }
         MixtureModel::Equilibrium bubble, dew;
-        if (Status st = m->bubble_point(T, bubble, start_b); st != Status::ok) return st;
-        if (Status st = m->dew_point(T, dew, start_d); st != Status::ok) return st;
+        Status st = m->bubble_point(T, bubble, start_b);
+        if (st != Status::ok && start_b) st = m->bubble_point(T, bubble);
+        if (st != Status::ok) return st;
+        st = m->dew_point(T, dew, start_d);
+        if (st != Status::ok && start_d) st = m->dew_point(T, dew);
+        if (st != Status::ok) return st;
         out.p_bub = bubble.p;
         out.p_dew = dew.p;
         out.rho_liquid = bubble.rho_liquid * M;  // the blend itself, liquid at its bubble point
@@ -598,7 +605,7 @@ Status Fluid::blend_temperature_exact(double p, bool dew, double& T) const {
 const Fluid::Table& Fluid::table() const {
     std::call_once(table_once_, [this] {
         auto t = std::make_unique<Table>();
-        const int n = kTableNodes;
+        const int n = model_.mixture() ? kBlendTableNodes : kTableNodes;
         t->n = n;
         t->u_max = std::sqrt(1 - T_min_sat_ / T_crit_);
         t->du = t->u_max / (n - 1);
@@ -660,7 +667,9 @@ const Fluid::Table& Fluid::table() const {
 
 void Fluid::build_blend_lines(Table& t) const {
     // From the lowest temperature upwards, each equilibrium started from its neighbour's; the
-    // lines end below the first temperature where either is not found (the critical region).
+    // lines end below the first temperature where either is not found, and half a kelvin below
+    // the critical point at the latest (where equilibria cost many times more and states are
+    // solved as above it).
     const MixtureModel& m = *model_.mixture();
     const double M = data_.molar_mass;
     MixtureModel::Equilibrium bubble, dew;
@@ -671,6 +680,7 @@ void Fluid::build_blend_lines(Table& t) const {
     for (int k = t.n - 1; k >= 1; --k) {
         const double u = k * t.du;
         const double T = k == t.n - 1 ? T_min_sat_ : T_crit_ * (1 - u * u);
+        if (T > T_crit_ - 0.5) break;
         MixtureModel::Equilibrium b, d;
         if (m.bubble_point(T, b, started ? &bubble : nullptr) != Status::ok ||
             m.dew_point(T, d, started ? &dew : nullptr) != Status::ok)

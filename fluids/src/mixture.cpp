@@ -713,7 +713,7 @@ Status MixtureModel::substitution(const Prepared& own, double T, bool bubble, do
     // the remaining geometric series added at once).
     std::vector<double> change(N + 1), last_change(N + 1);
     int plain_steps = 0;
-    for (int it = 0; it < 150; ++it) {
+    for (int it = 0; it < 40; ++it) {
         // a phase missing at the start means no equilibrium here; later, a lost iteration
         if (Status st = ratios(own, T, p, bubble, other, rhoL, rhoV, lnK); st != Status::ok)
             return it == 0 ? st : Status::not_converged;

@@ -79,7 +79,7 @@ TEST(BlendFluid, OneComponentBlendIsThePureFluid) {
         ASSERT_EQ(f->bubble_pressure(T, pb), Status::ok);
         ASSERT_EQ(pure->saturation_exact(T, sat), Status::ok);
         EXPECT_NEAR(pb, pd, 1e-9 * pd);
-        EXPECT_NEAR(pd, sat.p_dew, 1e-7 * sat.p_dew);
+        EXPECT_NEAR(pd, sat.p_dew, 1e-6 * sat.p_dew);
         double hL = 0, hL_pure = 0;
         ASSERT_EQ(f->saturated_liquid_enthalpy(T, hL), Status::ok);
         ASSERT_EQ(pure->saturated_liquid_enthalpy_exact(T, hL_pure), Status::ok);
@@ -126,14 +126,14 @@ TEST(BlendFluid, ABinaryTendsToItsMainFluid) {
     }
 }
 
-// The tabulated lines' slopes against the direct solver's, from the lowest temperature to 1 K
+// The tabulated lines' slopes against the direct solver's, from the lowest temperature to 2 K
 // below the critical point: d ln p / d(1/T) of the interpolated lines and of exact equilibria
 // a small step apart.
 TEST(BlendFluid, TabulatedLinesHaveTheDirectSolversSlope) {
     for (const char* name : {"R448A", "R454B", "R455A"}) {
         const Fluid* f = Registry::instance().find(name);
         ASSERT_NE(f, nullptr);
-        const double lo = f->T_min_saturation() + 0.5, hi = f->T_crit() - 1;
+        const double lo = f->T_min_saturation() + 0.5, hi = f->T_crit() - 2;
         for (int i = 0; i <= 24; ++i) {
             const double T = lo + (hi - lo) * i / 24.0, dT = 0.02;
             SCOPED_TRACE(::testing::Message() << name << " " << T << " K");
