@@ -111,6 +111,16 @@ BENCHMARK_CAPTURE(TemperatureFromEnthalpy, R134a, "R134a");
 BENCHMARK_CAPTURE(TemperatureFromEnthalpy, R404A, "R404A");
 BENCHMARK_CAPTURE(TemperatureFromEntropy, R134a, "R134a");
 BENCHMARK_CAPTURE(TemperatureFromEntropy, R404A, "R404A");
+// Blends on their mixture model, through the same entry points (their lines tabulated at the
+// first call, before the timing starts).
+BENCHMARK_CAPTURE(DewPressure, R448A, "R448A");
+BENCHMARK_CAPTURE(DewPressure, R454B, "R454B");
+BENCHMARK_CAPTURE(DewTemperature, R448A, "R448A");
+BENCHMARK_CAPTURE(DewTemperature, R454B, "R454B");
+BENCHMARK_CAPTURE(VapourEnthalpy, R448A, "R448A");
+BENCHMARK_CAPTURE(VapourEnthalpy, R454B, "R454B");
+BENCHMARK_CAPTURE(VapourEntropy, R448A, "R448A");
+BENCHMARK_CAPTURE(VapourEntropy, R454B, "R454B");
 
 namespace {
 
