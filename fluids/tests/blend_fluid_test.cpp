@@ -11,26 +11,20 @@
 #include <vector>
 
 #include "kelvra_property_api.h"
+#include "mixture_support.hpp"
 #include "registry.hpp"
 
 namespace {
 
 using namespace kelvra::fluids;
 
-const FluidData& Pure(const char* name) {
-    const Fluid* f = Registry::instance().find(name);
-    EXPECT_NE(f, nullptr) << name;
-    return f->data();
-}
+using mixture_tests::Model;
 
 // A blend of the given fluids and mole fractions, built as the registry builds the named ones.
 std::unique_ptr<Fluid> BlendOf(const std::vector<const char*>& names, const std::vector<double>& x) {
-    std::vector<const FluidData*> components;
-    for (const char* n : names) components.push_back(&Pure(n));
-    std::string error;
-    std::shared_ptr<const MixtureModel> m = MixtureModel::create(components, x, builtin_mixture_data().data, error);
-    EXPECT_NE(m, nullptr) << error;
+    std::shared_ptr<const MixtureModel> m = Model(names, x);
     if (!m) return nullptr;
+    std::string error;
     auto f = Fluid::create_blend("test blend", m, error);
     EXPECT_NE(f, nullptr) << error;
     return f;

@@ -10,26 +10,15 @@
 #include <vector>
 
 #include "mixture.hpp"
+#include "mixture_support.hpp"
 #include "registry.hpp"
 
 namespace {
 
 using namespace kelvra::fluids;
 
-const FluidData& Pure(const char* name) {
-    const Fluid* f = Registry::instance().find(name);
-    EXPECT_NE(f, nullptr) << name;
-    return f->data();
-}
-
-std::unique_ptr<MixtureModel> Model(const std::vector<const char*>& names, const std::vector<double>& x) {
-    std::vector<const FluidData*> components;
-    for (const char* n : names) components.push_back(&Pure(n));
-    std::string error;
-    auto m = MixtureModel::create(components, x, builtin_mixture_data().data, error);
-    EXPECT_NE(m, nullptr) << error;
-    return m;
-}
+using mixture_tests::Model;
+using mixture_tests::Pure;
 
 // The blend of the built-in data of that name, at its composition.
 std::unique_ptr<MixtureModel> Blend(const char* name) {
