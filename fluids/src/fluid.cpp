@@ -146,7 +146,9 @@ std::unique_ptr<Fluid> Fluid::create_blend(const std::string& name,
         error = name + ": no mixture model";
         return nullptr;
     }
-    // The blend's range is the one its components' equations share.
+    // The blend's range is the one its components' equations share, except at the top: vapour
+    // states (compressor discharge) extrapolate the lower limits of the HFOs' equations up to the
+    // highest limit among the components, to 450 K at most, where the ideal-gas part dominates.
     FluidData d;
     d.name = name;
     d.reference = "multi-fluid mixture model";
@@ -154,13 +156,16 @@ std::unique_ptr<Fluid> Fluid::create_blend(const std::string& name,
     d.gas_constant = mixture->gas_constant();
     d.T_reducing = mixture->T_reducing();
     d.rho_reducing = mixture->rho_reducing();
-    d.T_max = d.p_max = std::numeric_limits<double>::infinity();
+    d.p_max = std::numeric_limits<double>::infinity();
+    double T_top = 0, T_common = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < mixture->size(); ++i) {
         const FluidData& c = mixture->component(i);
         d.T_triple = std::max(d.T_triple, c.T_triple);
-        d.T_max = std::min(d.T_max, c.T_max);
+        T_top = std::max(T_top, c.T_max);
+        T_common = std::min(T_common, c.T_max);
         d.p_max = std::min(d.p_max, c.p_max);
     }
+    d.T_max = std::max(T_common, std::min(T_top, 450.0));
     std::unique_ptr<Fluid> f(new Fluid(d, std::move(mixture)));
     f->T_min_sat_ = d.T_triple;
     if (f->blend_critical_point() != Status::ok) {

@@ -57,6 +57,26 @@ TEST(BlendFluid, EveryBlendOfTheMixtureDataIsAFluidByName) {
     EXPECT_EQ(Registry::instance().find("r448a"), Registry::instance().find("R448A"));
 }
 
+// A blend's states reach the highest upper limit among its components' equations (450 K at
+// most): compressor discharge states of blends with an HFO lie above the HFO's own limit.
+TEST(BlendFluid, VapourStatesReachTheHighestComponentLimit) {
+    struct Case {
+        const char* blend;
+        double T_max;
+    };
+    for (const Case c : {Case{"R454B", 435.0}, Case{"R448A", 450.0}, Case{"R455A", 450.0}}) {
+        SCOPED_TRACE(c.blend);
+        const Fluid* f = Registry::instance().find(c.blend);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->data().T_max, c.T_max);
+        double p = 0;
+        ASSERT_EQ(f->dew_pressure(323.15, p), Status::ok);
+        Props hot;
+        EXPECT_EQ(f->state(p, c.T_max - 5, Phase::vapour, hot), Status::ok);  // above R1234yf's 410 K
+        EXPECT_EQ(f->state(p, c.T_max + 1, Phase::vapour, hot), Status::out_of_range);
+    }
+}
+
 // A "blend" of one fluid boils and condenses at once, at the fluid's own saturation pressure,
 // and its tabulated line obeys the Clausius-Clapeyron equation dp/dT = (h_V - h_L) / (T (v_V - v_L)).
 TEST(BlendFluid, OneComponentBlendIsThePureFluid) {
