@@ -25,9 +25,9 @@ namespace {
 constexpr int kMaxSteps = 100;
 constexpr double kT0 = 273.15;
 constexpr int kTableNodes = 320;
-// A blend's lines: each node costs two phase equilibria, and half the nodes still hold the lines
-// to about 1e-6 of the pressure.
-constexpr int kBlendTableNodes = 160;
+// A blend's lines: each node costs two phase equilibria, and 200 nodes hold the lines to a few
+// parts in a million of the pressure and a fraction of a J/kg.
+constexpr int kBlendTableNodes = 200;
 // A state counts as on the requested side of a saturation line within this relative pressure band.
 constexpr double kPhaseTolerance = 1e-7;
 
@@ -210,13 +210,20 @@ bool Fluid::finish(std::string& error) {
 }
 
 Status Fluid::blend_critical_point() {
-    // Bubble points traced upwards from the liquid range, each started from the last, with a
-    // step halved whenever no equilibrium is found. Near the critical point the liquid and its
-    // incipient vapour approach one another as (rho_L - rho_V)^2 ~ (T_c - T) (the model is
-    // analytic there): the last two points extrapolate to T_c, ln p along the line to p_c.
+    // Bubble points traced upwards from the liquid range, each started from the last. Near the
+    // critical point the liquid and its incipient vapour approach one another as
+    // (rho_L - rho_V)^2 ~ (T_c - T) (the model is analytic there): every two points extrapolate
+    // to T_c, and the next point goes half of the way there (no further than the step), so the
+    // distance halves point by point; a point without equilibrium halves the step instead. The
+    // last two points give T_c, ln p along the line p_c.
     const MixtureModel& m = *model_.mixture();
     struct Point {
         double T, p, rhoL, rhoV;
+    };
+    auto gap = [](const Point& q) { return (q.rhoL - q.rhoV) * (q.rhoL - q.rhoV); };
+    auto extrapolated = [&](const Point& a, const Point& b) {
+        const double ga = gap(a), gb = gap(b);
+        return ga > gb ? b.T + gb * (b.T - a.T) / (ga - gb) : std::numeric_limits<double>::quiet_NaN();
     };
     std::vector<Point> line;
     MixtureModel::Equilibrium last;
@@ -225,26 +232,44 @@ Status Fluid::blend_critical_point() {
     for (int it = 0; it < 200 && step > 2e-3; ++it) {
         MixtureModel::Equilibrium e;
         const Status st = m.bubble_point(T, e, line.empty() ? nullptr : &last);
-        if (st == Status::ok && e.rho_liquid > e.rho_vapour * (1 + 1e-3)) {
+        // A point whose phases have come together far faster than the line's last two points
+        // promise is a solver's collapse onto one density, not the line.
+        bool along = st == Status::ok && e.rho_liquid > e.rho_vapour * (1 + 1e-3);
+        if (along && line.size() >= 2) {
+            const Point& a = line[line.size() - 2];
+            const Point& b = line.back();
+            const double predicted = gap(b) + (gap(b) - gap(a)) / (b.T - a.T) * (T - b.T);
+            along = gap({T, e.p, e.rho_liquid, e.rho_vapour}) > 0.5 * predicted;
+        }
+        if (along) {
             line.push_back({T, e.p, e.rho_liquid, e.rho_vapour});
             last = e;
-            T += step;
+            double next = step;
+            if (line.size() >= 2) {
+                const Point& a = line[line.size() - 2];
+                const double Tc = extrapolated(a, line.back());
+                if (finite(Tc) && Tc > T) {
+                    // close enough, from points no closer together than to T_c
+                    if (Tc - T < 5e-3 && T - a.T >= 0.5 * (Tc - T)) break;
+                    next = std::min(step, 0.5 * (Tc - T));
+                }
+            }
+            T += next;
         } else {
             if (line.empty()) return st == Status::ok ? Status::not_converged : st;
-            step *= 0.5;
+            step = 0.5 * (T - line.back().T);
             T = line.back().T + step;
         }
     }
     if (line.size() < 2) return Status::not_converged;
     const Point& a = line[line.size() - 2];
     const Point& b = line.back();
-    const double ga = (a.rhoL - a.rhoV) * (a.rhoL - a.rhoV), gb = (b.rhoL - b.rhoV) * (b.rhoL - b.rhoV);
-    if (!(ga > gb)) return Status::not_converged;
-    T_crit_ = b.T + gb * (b.T - a.T) / (ga - gb);
+    T_crit_ = extrapolated(a, b);
+    if (!finite(T_crit_)) return Status::not_converged;
     const double slope = std::log(b.p / a.p) / (b.T - a.T);
     p_crit_ = b.p * std::exp(slope * (T_crit_ - b.T));
     rho_crit_molar_ = 0.5 * (b.rhoL + b.rhoV);
-    return finite(T_crit_) && finite(p_crit_) ? Status::ok : Status::not_converged;
+    return finite(p_crit_) ? Status::ok : Status::not_converged;
 }
 
 Status Fluid::critical_point_of_eos() {
@@ -359,6 +384,14 @@ Status Fluid::check_saturation_T(double T) const {
     return Status::ok;
 }
 
+Status Fluid::check_line_T(double T) const {
+    if (Status s = check_saturation_T(T); s != Status::ok) return s;
+    // A blend's lines end at their last tabulated point, a little below the critical point:
+    // above it the equilibrium solver is not trusted (it may fall onto one phase).
+    if (model_.mixture() && T > table().T_top) return Status::out_of_range;
+    return Status::ok;
+}
+
 Status Fluid::pure_saturation(double T, double rhoL0, double rhoV0, double& p_out, double& rhoL_out,
                               double& rhoV_out) const {
     const double rr = data_.rho_reducing;
@@ -402,6 +435,7 @@ Status Fluid::pure_saturation(double T, double rhoL0, double rhoV0, double& p_ou
 }
 
 Status Fluid::saturation_exact(double T, Saturation& out) const {
+    if (Status s = check_line_T(T); s != Status::ok) return s;
     return saturation_solve(T, out, true);
 }
 
@@ -520,8 +554,8 @@ Status Fluid::blend_temperature(const Ancillary& anc, double p, double T0, doubl
 
 Status Fluid::dew_temperature_exact(double p, double& T) const {
     if (!finite(p) || p <= 0) return Status::invalid_argument;
-    if (p > p_crit_ || p < p_min_dew_ * (1 - 1e-12)) return Status::out_of_range;
     if (model_.mixture()) return blend_temperature_exact(p, true, T);
+    if (p > p_crit_ || p < p_min_dew_ * (1 - 1e-12)) return Status::out_of_range;
     if (data_.pseudo_pure) return blend_temperature(data_.p_vapour, p, 0.5 * (T_min_sat_ + T_crit_), T);
     // Newton with the Clausius-Clapeyron slope, bracketed by the saturation range.
     double lo = T_min_sat_, hi = T_crit_;
@@ -552,8 +586,8 @@ Status Fluid::dew_temperature_exact(double p, double& T) const {
 Status Fluid::bubble_temperature_exact(double p, double& T) const {
     if (!zeotropic()) return dew_temperature_exact(p, T);
     if (!finite(p) || p <= 0) return Status::invalid_argument;
-    if (p > p_crit_ || p < p_min_bub_ * (1 - 1e-12)) return Status::out_of_range;
     if (model_.mixture()) return blend_temperature_exact(p, false, T);
+    if (p > p_crit_ || p < p_min_bub_ * (1 - 1e-12)) return Status::out_of_range;
     return blend_temperature(data_.p_liquid, p, 0.5 * (T_min_sat_ + T_crit_), T);
 }
 
@@ -562,10 +596,7 @@ Status Fluid::blend_temperature_exact(double p, bool dew, double& T) const {
     // from the nearest tabulated one), from the tabulated line's temperature.
     const MixtureModel& m = *model_.mixture();
     double T1 = 0;
-    if (temperature_from_table(p, dew, T1) != Status::ok) {
-        MixtureModel::Equilibrium e;  // beyond the table: the model's own search
-        return dew ? m.dew_temperature(p, T, e) : m.bubble_temperature(p, T, e);
-    }
+    if (Status st = temperature_from_table(p, dew, T1); st != Status::ok) return st;  // beyond the lines
     const Table& t = table();
     MixtureModel::Equilibrium last;
     bool have_last = false;
@@ -670,40 +701,80 @@ const Fluid::Table& Fluid::table() const {
     return *table_;
 }
 
+namespace {
+
+// A start for the equilibrium at T from the two before it (at T1 and T0): pressure, incipient
+// fractions (in logarithms) and densities carried on along the line.
+MixtureModel::Equilibrium extrapolated_start(const MixtureModel::Equilibrium& e0, double T0,
+                                             const MixtureModel::Equilibrium& e1, double T1, double T) {
+    const double f = (T - T1) / (T1 - T0);
+    MixtureModel::Equilibrium s = e1;
+    s.p = e1.p * std::exp(f * std::log(e1.p / e0.p));
+    double sum = 0;
+    for (std::size_t i = 0; i < s.incipient.size(); ++i)
+        sum += s.incipient[i] = e1.incipient[i] * std::exp(f * std::log(e1.incipient[i] / e0.incipient[i]));
+    for (double& x : s.incipient) x /= sum;
+    s.rho_liquid = e1.rho_liquid + f * (e1.rho_liquid - e0.rho_liquid);
+    s.rho_vapour = e1.rho_vapour + f * (e1.rho_vapour - e0.rho_vapour);
+    return s;
+}
+
+}  // namespace
+
 void Fluid::build_blend_lines(Table& t) const {
-    // From the lowest temperature upwards, each equilibrium started from its neighbour's; the
-    // lines end below the first temperature where either is not found, and half a kelvin below
-    // the critical point at the latest (where equilibria cost many times more and states are
-    // solved as above it).
+    // From the lowest temperature upwards, each equilibrium started from the line carried on
+    // from the two nodes before it; the lines end below the first temperature where either is
+    // not found, and half a kelvin below the critical point at the latest (where equilibria cost
+    // many times more and states are solved as above it).
     const MixtureModel& m = *model_.mixture();
     const double M = data_.molar_mass;
-    MixtureModel::Equilibrium bubble, dew;
-    bool started = false;
+    int found = 0;
+    auto node_T = [&](int j) {
+        const double u = j * t.du;
+        return j == t.n - 1 ? T_min_sat_ : T_crit_ * (1 - u * u);
+    };
     t.k0 = t.n;
     t.bubble.resize(t.n);
     t.dew.resize(t.n);
     for (int k = t.n - 1; k >= 1; --k) {
-        const double u = k * t.du;
-        const double T = k == t.n - 1 ? T_min_sat_ : T_crit_ * (1 - u * u);
+        const double T = node_T(k);
         if (T > T_crit_ - 0.5) break;
+        MixtureModel::Equilibrium start_b, start_d;
+        if (found >= 2) {
+            start_b = extrapolated_start(t.bubble[k + 2], node_T(k + 2), t.bubble[k + 1], node_T(k + 1), T);
+            start_d = extrapolated_start(t.dew[k + 2], node_T(k + 2), t.dew[k + 1], node_T(k + 1), T);
+        } else if (found == 1) {
+            start_b = t.bubble[k + 1];
+            start_d = t.dew[k + 1];
+        }
         MixtureModel::Equilibrium b, d;
-        if (m.bubble_point(T, b, started ? &bubble : nullptr) != Status::ok ||
-            m.dew_point(T, d, started ? &dew : nullptr) != Status::ok)
+        if (m.bubble_point(T, b, found ? &start_b : nullptr) != Status::ok ||
+            m.dew_point(T, d, found ? &start_d : nullptr) != Status::ok)
             break;
-        bubble = t.bubble[k] = b;
-        dew = t.dew[k] = d;
-        started = true;
+        // Neighbouring nodes lie close together: a jump of the liquid's density, or of the
+        // vapour's over its pressure, is a collapse onto one phase.
+        if (found && (std::fabs(b.rho_liquid / t.bubble[k + 1].rho_liquid - 1) > 0.1 ||
+                      std::fabs(d.rho_vapour / d.p / (t.dew[k + 1].rho_vapour / t.dew[k + 1].p) - 1) > 0.1))
+            break;
+        // The lines end, too, where a pressure stops rising: past a maximum (the cricondenbar,
+        // where it lies on the bubble line before the critical point) a pressure would have two
+        // temperatures.
+        if (found && (b.p <= t.bubble[k + 1].p || d.p <= t.dew[k + 1].p)) break;
+        t.bubble[k] = b;
+        t.dew[k] = d;
+        ++found;
         t.lnp_dew[k] = std::log(d.p);
         t.lnp_bub[k] = std::log(b.p);
         t.rhoL[k] = b.rho_liquid;
         t.rhoV[k] = d.rho_vapour;
         t.hL[k] = props(T, b.rho_liquid * M).h;
         t.k0 = k;
+        t.T_top = T;
     }
 }
 
 Status Fluid::dew_pressure(double T, double& p) const {
-    if (Status s = check_saturation_T(T); s != Status::ok) return s;
+    if (Status s = check_line_T(T); s != Status::ok) return s;
     if (data_.pseudo_pure) {
         p = ancillary_value(data_.p_vapour, std::max(T, T_min_sat_));
         return Status::ok;
@@ -723,7 +794,7 @@ Status Fluid::dew_pressure(double T, double& p) const {
 
 Status Fluid::bubble_pressure(double T, double& p) const {
     if (!zeotropic()) return dew_pressure(T, p);
-    if (Status s = check_saturation_T(T); s != Status::ok) return s;
+    if (Status s = check_line_T(T); s != Status::ok) return s;
     if (data_.pseudo_pure) {
         p = ancillary_value(data_.p_liquid, std::max(T, T_min_sat_));
         return Status::ok;
@@ -806,7 +877,20 @@ bool ancillary_newton(const Ancillary& a, double p, double T0, double& T) {
 
 }  // namespace
 
+Status Fluid::blend_line_temperature(double p, bool dew, double& T) const {
+    // A blend's lines reach their top pressures a little below the critical point, and the
+    // bubble line's may lie above the critical pressure (its cricondenbar): the lines' own range
+    // decides.
+    if (!finite(p) || p <= 0) return Status::invalid_argument;
+    if (p < (dew ? p_min_dew_ : p_min_bub_) * (1 - 1e-12)) return Status::out_of_range;
+    double T0 = 0;
+    if (Status s = temperature_from_table(p, dew, T0); s != Status::ok) return s;
+    T = std::clamp(T0, T_min_sat_, table().T_top);
+    return Status::ok;
+}
+
 Status Fluid::dew_temperature(double p, double& T) const {
+    if (model_.mixture()) return blend_line_temperature(p, true, T);
     if (!finite(p) || p <= 0) return Status::invalid_argument;
     if (p > p_crit_ || p < p_min_dew_ * (1 - 1e-12)) return Status::out_of_range;
     if (p >= p_crit_) {
@@ -831,6 +915,7 @@ Status Fluid::dew_temperature(double p, double& T) const {
 
 Status Fluid::bubble_temperature(double p, double& T) const {
     if (!zeotropic()) return dew_temperature(p, T);
+    if (model_.mixture()) return blend_line_temperature(p, false, T);
     if (!finite(p) || p <= 0) return Status::invalid_argument;
     if (p > p_crit_ || p < p_min_bub_ * (1 - 1e-12)) return Status::out_of_range;
     if (p >= p_crit_) {
@@ -838,13 +923,6 @@ Status Fluid::bubble_temperature(double p, double& T) const {
         return Status::ok;
     }
     double T0 = 0;
-    if (model_.mixture()) {
-        if (temperature_from_table(p, false, T0) == Status::ok) {
-            T = std::clamp(T0, T_min_sat_, T_crit_);
-            return Status::ok;
-        }
-        return bubble_temperature_exact(p, T);
-    }
     Status s = temperature_from_table(p, false, T0, true);
     if (s == Status::ok && ancillary_newton(data_.p_liquid, p, T0, T)) {
         T = std::clamp(T, T_min_sat_, T_crit_);
@@ -854,7 +932,7 @@ Status Fluid::bubble_temperature(double p, double& T) const {
 }
 
 Status Fluid::saturated_liquid_enthalpy(double T, double& h) const {
-    if (Status s = check_saturation_T(T); s != Status::ok) return s;
+    if (Status s = check_line_T(T); s != Status::ok) return s;
     const Table& t = table();
     double s;
     int j;
@@ -866,7 +944,7 @@ Status Fluid::saturated_liquid_enthalpy(double T, double& h) const {
 }
 
 Status Fluid::saturated_liquid(double T, Props& out) const {
-    if (Status s = check_saturation_T(T); s != Status::ok) return s;
+    if (Status s = check_line_T(T); s != Status::ok) return s;
     if (T >= T_crit_) return Status::out_of_range;
     const Table& t = table();
     double s;

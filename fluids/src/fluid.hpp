@@ -97,6 +97,7 @@ private:
     bool supercritical_start(double T, double p, double& rho_molar) const;
 
     Status check_saturation_T(double T) const;
+    Status check_line_T(double T) const;  // and, for a blend, at or below the end of its lines
     // Exact saturation; use_table lets pure fluids start from the tabulated densities, which
     // near the critical point are far better starting values than the ancillaries.
     Status saturation_solve(double T, Saturation& out, bool use_table) const;
@@ -108,6 +109,7 @@ private:
     // nodes (a start for the blends' ancillaries)
     Status temperature_from_table(double p, bool dew, double& T, bool rough = false) const;
     Status blend_temperature_exact(double p, bool dew, double& T) const;
+    Status blend_line_temperature(double p, bool dew, double& T) const;
     Status blend_temperature(const Ancillary& anc, double p, double T0, double& T) const;
     Status critical_point_of_eos();
     Props props_molar(double T, double rho_molar, const Eos::Cache& c) const;

@@ -31,6 +31,7 @@ struct Fluid::Table {
     int k0 = 0;          // first usable node (0 is the critical point)
     double u_max = 0, du = 0;
     std::vector<double> lnp_dew, lnp_bub, rhoL, rhoV, hL;  // rho in mol/m3, h in J/kg
+    double T_top = 0;  // a blend's: the temperature of its last node, where its lines end
     // a blend's equilibria at the nodes (starts for its exact solver)
     std::vector<MixtureModel::Equilibrium> bubble, dew;
 

@@ -212,3 +212,40 @@ TEST(BlendFluid, TheEntryPointsServeBlendsByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Close to the critical point a blend's lines end (at their last tabulated point, half a kelvin
+// or so below it): every saturation answer given up there inverts back to its temperature, and
+// above the end saturation calls say out of range while single-phase states are still solved.
+TEST(BlendFluid, TheLinesEndBelowTheCriticalPointWithoutWrongAnswers) {
+    for (const BlendRecipe& b : builtin_mixture_data().data.blends) {
+        SCOPED_TRACE(b.name);
+        const Fluid* f = Registry::instance().find(b.name);
+        ASSERT_NE(f, nullptr);
+        int answered = 0;
+        for (double T = f->T_crit() - 3; T < f->T_crit(); T += 0.05) {
+            double pd = 0, pb = 0, Td = 0, Tb = 0;
+            const Status sd = f->dew_pressure(T, pd), sb = f->bubble_pressure(T, pb);
+            EXPECT_EQ(sd, sb) << T;
+            if (sd != Status::ok) {
+                EXPECT_EQ(sd, Status::out_of_range) << T;
+                EXPECT_GT(T, f->T_crit() - 1.0) << "the lines end early";
+                continue;
+            }
+            ++answered;
+            ASSERT_EQ(f->dew_temperature(pd, Td), Status::ok) << T;
+            ASSERT_EQ(f->bubble_temperature(pb, Tb), Status::ok) << T;
+            EXPECT_NEAR(Td, T, 1e-3);
+            EXPECT_NEAR(Tb, T, 1e-3);
+        }
+        EXPECT_GT(answered, 40);
+        double p = 0;
+        ASSERT_EQ(f->dew_pressure(f->T_crit() - 3, p), Status::ok);
+        EXPECT_EQ(f->dew_pressure(f->T_crit() - 0.2, p), Status::out_of_range);
+        Props state;
+        EXPECT_EQ(f->state(p, f->T_crit() - 0.2, Phase::vapour, state), Status::ok);
+    }
+}
+
+}  // namespace
