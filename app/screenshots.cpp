@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "refprop_dialog.hpp"
 #include "data_sheet.hpp"
 #include "data_store.hpp"
 #include "report_engine.hpp"
@@ -464,6 +465,32 @@ std::vector<Shot> Shots() {
                          advanced->show();
                          Settle();
                          return advanced;
+                     }});
+    // --- a modern blend ---
+    shots.push_back({"selection-r448a", [](TfrmActivity& window) -> QWidget* {
+                         // 10 kW of R448A at -10/45 degC (dew points): the blend's glide shows
+                         // in the liquid temperature below the condensing dew point
+                         kelvra::SelectionDriver& driver = *window.driver();
+                         if (kelvra::Trefrigerant* r = driver.store().FindRefrigerantByName("R448A"))
+                             window.selectRefrigerant(r);
+                         SetPoint(window, "R448A", -10, 45, 10);
+                         ShowTab(window, "Summary");
+                         return nullptr;
+                     }});
+    shots.push_back({"refrigerant-properties-r448a", [](TfrmActivity& window) -> QWidget* {
+                         kelvra::SelectionDriver& driver = *window.driver();
+                         kelvra::Trefrigerant* r = driver.store().FindRefrigerantByName("R448A");
+                         if (!r) return nullptr;
+                         kelvra::RefPropInputs in;
+                         in.evapTemp = -10;
+                         in.condTemp = 45;
+                         in.suctionValue = 10;
+                         auto* dialog = new kelvra::TfrmRefPropDlg(&window);
+                         dialog->setAttribute(Qt::WA_DeleteOnClose);
+                         dialog->showProperties(*r, in);
+                         dialog->show();
+                         Settle();
+                         return dialog;
                      }});
     shots.push_back({"first-run-air-conditioning",
                      [](TfrmActivity& window) -> QWidget* {

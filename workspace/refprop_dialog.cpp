@@ -76,6 +76,7 @@ TfrmRefPropDlg::TfrmRefPropDlg(QWidget* parent) : QDialog(parent) {
     addRow(highGrid, line++, "lblHighPress", T("strCondPress", "Condensing Pressure"), "bar a");
     addRow(highGrid, line++, "lblHighDew", T("lblDewPoint", "Dew point"), kDegrees);
     addRow(highGrid, line++, "lblHighBubble", T("lblBubblePoint", "Bubble point"), kDegrees);
+    addRow(highGrid, line++, "lblHighGlide", T("lblGlide", "Temperature glide"), "K");
     addRow(highGrid, line++, "lblSatVapEnth", T("lblSatVapEnth", "Saturated vapour enthalpy"),
            "kJ/kg");
     addRow(highGrid, line++, "lblSatVapVol",
@@ -91,6 +92,7 @@ TfrmRefPropDlg::TfrmRefPropDlg(QWidget* parent) : QDialog(parent) {
     addRow(lowGrid, line++, "lblLowPress", T("lblEvapPress", "Evaporating pressure"), "bar a");
     addRow(lowGrid, line++, "lblLowDew", T("lblDewPoint", "Dew point"), kDegrees);
     addRow(lowGrid, line++, "lblLowBubble", T("lblBubblePoint", "Bubble point"), kDegrees);
+    addRow(lowGrid, line++, "lblLowGlide", T("lblGlide", "Temperature glide"), "K");
     addRow(lowGrid, line++, "lblVapourAt", T("lblVapourAt", "With vapour at"), kDegrees);
     addRow(lowGrid, line++, "lblSpecVol", T("lblSpecVol", "Specific volume"), "cu.dm/kg");
     addRow(lowGrid, line++, "lblEnthalpy", T("lblEnthalpy", "Enthalpy"), "kJ/kg");
@@ -149,6 +151,7 @@ void TfrmRefPropDlg::showProperties(Trefrigerant& refrigerant, const RefPropInpu
     setRow("lblHighPress", s.highPressure);
     setRow("lblHighDew", s.highDewPoint, sub);
     setRow("lblHighBubble", s.highBubblePoint, sub);
+    setRow("lblHighGlide", s.highGlide, sub && s.highGlide >= kShownGlide);
     setRow("lblSatVapEnth", s.saturatedVapourEnthalpy, sub);
     setRow("lblSatVapVol", s.saturatedVapourVolume, sub);
     setRow("lblLiqTemp", s.liquidTemp);
@@ -157,6 +160,7 @@ void TfrmRefPropDlg::showProperties(Trefrigerant& refrigerant, const RefPropInpu
     setRow("lblLowPress", s.lowPressure);
     setRow("lblLowDew", s.lowDewPoint);
     setRow("lblLowBubble", s.lowBubblePoint);
+    setRow("lblLowGlide", s.lowGlide, s.lowGlide >= kShownGlide);
     setRow("lblVapourAt", s.vapourAt);
     setRow("lblSpecVol", s.vapourVolume);
     setRow("lblEnthalpy", s.vapourEnthalpy);

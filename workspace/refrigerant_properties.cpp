@@ -30,6 +30,7 @@ RefPropSheet ComputeRefrigerantProperties(Trefrigerant& ref, const RefPropInputs
         s.highPressure = pc;
         s.highDewPoint = ref.DewTemperature(pc);
         s.highBubblePoint = ref.BubbleTemperature(pc);
+        s.highGlide = s.highDewPoint - s.highBubblePoint;
         s.saturatedVapourEnthalpy = ref.VapourEnthalpy(pc, s.highDewPoint);
         s.saturatedVapourVolume = ref.VapourVolume(pc, s.highDewPoint) * 1000.0;
         s.liquidTemp = in.liquidTempGiven ? in.liquidTemp : s.highBubblePoint - in.subcooling;
@@ -42,6 +43,7 @@ RefPropSheet ComputeRefrigerantProperties(Trefrigerant& ref, const RefPropInputs
     s.lowPressure = p0;
     s.lowDewPoint = ref.DewTemperature(p0);
     s.lowBubblePoint = ref.BubbleTemperature(p0);
+    s.lowGlide = s.lowDewPoint - s.lowBubblePoint;
     s.vapourAt = in.useSGR ? in.suctionValue : s.lowDewPoint + in.suctionValue;
     s.vapourVolume = ref.VapourVolume(p0, s.vapourAt) * 1000.0;
     s.vapourEnthalpy = ref.VapourEnthalpy(p0, s.vapourAt);
@@ -51,7 +53,9 @@ RefPropSheet ComputeRefrigerantProperties(Trefrigerant& ref, const RefPropInputs
 }
 
 std::string FormatPropertyValue(double value) {
-    // the C library's "%15.5f", without the locale's decimal comma
+    // the C library's "%15.5f", without the locale's decimal comma, and without the sign of a
+    // value that rounds to zero ("-0.00000" for a superheat's rounding remainder)
+    if (std::fabs(value) < 5e-6) value = 0;
     return fmt::format("{:15.5f}", value);
 }
 

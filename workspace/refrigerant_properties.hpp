@@ -30,6 +30,7 @@ struct RefPropSheet {
     double highPressure = 0;        // bar: condensing pressure, or the gas-cooler pressure
     double highDewPoint = 0;        // degC; hidden when transcritical
     double highBubblePoint = 0;     // degC; hidden when transcritical
+    double highGlide = 0;           // K, dew less bubble point; shown for a blend that glides
     double saturatedVapourEnthalpy = 0;  // kJ/kg; hidden when transcritical
     double saturatedVapourVolume = 0;    // dm3/kg; hidden when transcritical
     double liquidTemp = 0;          // degC: liquid temperature, or gas-cooler outlet
@@ -40,10 +41,14 @@ struct RefPropSheet {
     double lowPressure = 0;    // bar
     double lowDewPoint = 0;    // degC
     double lowBubblePoint = 0; // degC
+    double lowGlide = 0;       // K, dew less bubble point
     double vapourAt = 0;       // degC, the suction gas
     double vapourVolume = 0;   // dm3/kg
     double vapourEnthalpy = 0; // kJ/kg
 };
+
+// A glide the window shows: a blend's, not the hundredths of a kelvin of a near-azeotrope.
+inline constexpr double kShownGlide = 0.05;  // K
 
 // Computes the sheet through the refrigerant's property functions. A failed property call
 // leaves whatever value the function returns (0); the refrigerant's error flags are cleared

@@ -17,6 +17,14 @@
 namespace kelvra {
 namespace {
 
+void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "refprop_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = new QApplication(argc, argv);
+    (void)application;
+}
+
 class RefrigerantPropertiesTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(libraries.loaded.general && libraries.loaded.co2); }
@@ -69,6 +77,37 @@ TEST_F(RefrigerantPropertiesTest, BlendGlideGivenLiquidAndReturnGas) {
     EXPECT_DOUBLE_EQ(s.vapourAt, 18);
 }
 
+// A modern blend on its mixture model: its glide on both sides, and the window shows it (and
+// not for a single-component refrigerant).
+TEST_F(RefrigerantPropertiesTest, ModernBlendShowsItsGlide) {
+    Trefrigerant r448a("R448A", 13, 'D', 1.12f);
+    RefPropInputs in;
+    in.evapTemp = -10;
+    in.condTemp = 45;
+    in.suctionValue = 10;
+    const RefPropSheet s = ComputeRefrigerantProperties(r448a, in);
+    EXPECT_NEAR(s.lowDewPoint, -10, 1e-6);
+    EXPECT_NEAR(s.highDewPoint, 45, 1e-6);
+    EXPECT_DOUBLE_EQ(s.lowGlide, s.lowDewPoint - s.lowBubblePoint);
+    EXPECT_DOUBLE_EQ(s.highGlide, s.highDewPoint - s.highBubblePoint);
+    EXPECT_GT(s.lowGlide, 3.0);   // a zeotropic blend
+    EXPECT_LT(s.highGlide, s.lowGlide);  // the glide narrows towards the critical point
+    EXPECT_NEAR(s.liquidTemp, s.highBubblePoint, 1e-9);
+    EXPECT_FALSE(r448a.stickyError);
+
+    EnsureApplication();
+    TfrmRefPropDlg dialog;
+    dialog.showProperties(r448a, in);
+    EXPECT_FALSE(dialog.valueLabel("lblLowGlide")->isHidden());
+    EXPECT_FALSE(dialog.valueLabel("lblHighGlide")->isHidden());
+    EXPECT_EQ(dialog.valueLabel("lblLowGlide")->text().toStdString(), FormatPropertyValue(s.lowGlide));
+    EXPECT_EQ(dialog.captionLabel("lblLowGlide")->text(), "Temperature glide");
+    Trefrigerant r134a("R134a", 2, 'N', 1.11f);
+    dialog.showProperties(r134a, in);
+    EXPECT_TRUE(dialog.valueLabel("lblLowGlide")->isHidden());
+    EXPECT_TRUE(dialog.valueLabel("lblHighGlide")->isHidden());
+}
+
 TEST_F(RefrigerantPropertiesTest, CarbonDioxideAboveTheCriticalPoint) {
     Trefrigerant co2("R744", Trefrigerant::CO2Id, 'N', 1.3f);
     ASSERT_NEAR(co2.criticalPressure, 73.77, 0.05);
@@ -111,15 +150,13 @@ TEST(RefrigerantPropertiesFormat, FifteenWideFiveDecimals) {
     EXPECT_EQ(FormatPropertyValue(12.3456789), "       12.34568");
     EXPECT_EQ(FormatPropertyValue(-0.5), "       -0.50000");
     EXPECT_EQ(FormatPropertyValue(0), "        0.00000");
+    EXPECT_EQ(FormatPropertyValue(-1e-9), "        0.00000");  // no "-0.00000"
+    EXPECT_EQ(FormatPropertyValue(-0.000006), "       -0.00001");
     EXPECT_EQ(FormatPropertyValue(123456789.0), "123456789.00000");  // wider than 15: not cut
 }
 
 TEST_F(RefrigerantPropertiesTest, WindowHidesTheSaturationRowsWhenTranscritical) {
-    static int argc = 1;
-    static char name[] = "refprop_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    (void)application;
+    EnsureApplication();
 
     TfrmRefPropDlg dialog;
     EXPECT_EQ(dialog.windowTitle(), "Refrigerant Properties");
