@@ -28,7 +28,7 @@ public:
     void prepare(double tau, Cache& c) const {
         c.tau = tau;
         if (mixture_) {
-            if (!c.mixture) c.mixture = std::make_unique<MixtureModel::Prepared>();
+            if (!c.mixture) c.mixture.reset(new MixtureModel::Prepared);  // no zeroing of its 10 kB
             mixture_->prepare(tau, *c.mixture);
             c.second_virial = c.mixture->second_virial;
         } else {

@@ -114,17 +114,12 @@ void HelmholtzModel::prepare(double tau, TauCache& c) const {
 }
 
 // Powers of delta and exp(-delta^l) shared by every term at one density.
-struct HelmholtzModel::DeltaPowers {
-    double pw[16];
-    double ex[16];
-    double ln_delta;
-    DeltaPowers(double delta, int max_l) {
-        pw[0] = 1.0;
-        for (int k = 1; k < 16; ++k) pw[k] = pw[k - 1] * delta;
-        for (int l = 1; l <= max_l && l < 16; ++l) ex[l] = std::exp(-pw[l]);
-        ln_delta = std::log(delta);
-    }
-};
+HelmholtzModel::DeltaPowers::DeltaPowers(double delta, int max_l) {
+    pw[0] = 1.0;
+    for (int k = 1; k < 16; ++k) pw[k] = pw[k - 1] * delta;
+    for (int l = 1; l <= max_l && l < 16; ++l) ex[l] = std::exp(-pw[l]);
+    ln_delta = std::log(delta);
+}
 
 // delta part of one separable term: D(delta), g1 = delta D'/D, g2 = delta^2 D''/D - g1^2.
 inline void HelmholtzModel::delta_part(const Separable& s, double delta, const DeltaPowers& p, double& D,
@@ -155,7 +150,11 @@ inline void HelmholtzModel::delta_part(const Separable& s, double delta, const D
 
 void HelmholtzModel::residual_pressure(double delta, const TauCache& c, double& d_out,
                                        double& dd_out) const {
-    const DeltaPowers powers(delta, max_l_);
+    residual_pressure(delta, c, DeltaPowers(delta, max_l_), d_out, dd_out);
+}
+
+void HelmholtzModel::residual_pressure(double delta, const TauCache& c, const DeltaPowers& powers,
+                                       double& d_out, double& dd_out) const {
     double d = 0, dd = 0;
     const std::size_t n = sep_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -176,7 +175,10 @@ void HelmholtzModel::residual_pressure(double delta, const TauCache& c, double& 
 }
 
 ResidualDerivs HelmholtzModel::residual(double delta, const TauCache& c) const {
-    const DeltaPowers powers(delta, max_l_);
+    return residual(delta, c, DeltaPowers(delta, max_l_));
+}
+
+ResidualDerivs HelmholtzModel::residual(double delta, const TauCache& c, const DeltaPowers& powers) const {
     ResidualDerivs r;
     const std::size_t n = sep_.size();
     for (std::size_t i = 0; i < n; ++i) {

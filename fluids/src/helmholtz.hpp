@@ -35,10 +35,24 @@ public:
 
     void prepare(double tau, TauCache& cache) const;
 
+    // Powers of delta and exp(-delta^l) shared by every term at one density (and by the
+    // components of a blend, evaluated at one reduced density).
+    struct DeltaPowers {
+        double pw[16];
+        double ex[16];
+        double ln_delta;
+        DeltaPowers(double delta, int max_l);
+    };
+    // The largest integer l of exp(-delta^l) among the terms.
+    int max_l() const { return max_l_; }
+
     // Full set of residual derivatives at delta for the prepared tau.
     ResidualDerivs residual(double delta, const TauCache& cache) const;
+    ResidualDerivs residual(double delta, const TauCache& cache, const DeltaPowers& powers) const;
     // Only what a density solve needs: delta*alphar_delta and delta^2*alphar_deltadelta.
     void residual_pressure(double delta, const TauCache& cache, double& d, double& dd) const;
+    void residual_pressure(double delta, const TauCache& cache, const DeltaPowers& powers, double& d,
+                           double& dd) const;
 
     IdealDerivs ideal(double tau) const;
 
@@ -61,7 +75,6 @@ private:
     int max_l_ = 0;
 
     void add_nonanalytic(double delta, double tau, ResidualDerivs& r) const;
-    struct DeltaPowers;  // powers of delta shared by every term at one density
     void delta_part(const Separable& s, double delta, const DeltaPowers& p, double& D, double& g1,
                     double& g2) const;
 };

@@ -93,7 +93,11 @@ MixtureParse parse_mixture_data(std::string_view text) {
             if (w[1] == w[2]) return fail("a pair of one fluid");
             bool swapped = false;
             if (m.pair(w[1], w[2], swapped)) return fail("the pair is given twice");
-            m.pairs.push_back({std::string(w[1]), std::string(w[2]), std::string(w[3])});
+            BinaryPair pair;
+            pair.first = w[1];
+            pair.second = w[2];
+            pair.reference = w[3];
+            m.pairs.push_back(std::move(pair));
             block = Block::pair;
             pair_has_parameters = pair_has_departure = false;
         } else if (key == "linear" || key == "kunz_wagner") {
@@ -260,6 +264,8 @@ std::unique_ptr<MixtureModel> MixtureModel::build(
             }
         }
     }
+    for (const Component& c : m->components_) m->max_l_ = std::max(m->max_l_, c.model->max_l());
+    for (const FlatTerm& t : m->departure_terms_) m->max_l_ = std::max(m->max_l_, t.l_int);
     if (!(T_r > 0) || !(v_r > 0)) {
         error = "the reducing state is not positive";
         return nullptr;
@@ -282,10 +288,11 @@ void MixtureModel::prepare(double tau, Prepared& out) const {
         components_[i].model->prepare(tau, out.caches[i]);
         b += components_[i].x * out.caches[i].second_virial;
     }
+    const double ln_tau = std::log(tau);
     for (const Departure& dep : departures_) {
         const std::vector<DepartureTerm>& terms = dep.function->terms;
         for (std::size_t k = 0; k < terms.size(); ++k) {
-            const double v = terms[k].n * std::pow(tau, terms[k].t);
+            const double v = terms[k].n * std::exp(terms[k].t * ln_tau);
             out.departure_tau[dep.first + k] = v;
             // terms linear in delta reach the limit delta -> 0; higher powers vanish there
             if (terms[k].d == 1) b += dep.weight * v;
@@ -294,34 +301,17 @@ void MixtureModel::prepare(double tau, Prepared& out) const {
     out.second_virial = b;
 }
 
-namespace {
-
-double int_power(double x, int n) {
-    double r = 1;
-    for (; n > 0; --n) r *= x;
-    return r;
-}
-
-}  // namespace
 
 ResidualDerivs MixtureModel::departure(const Departure& dep, double delta, const Prepared& prepared,
-                                       bool pressure_only) const {
+                                       const HelmholtzModel::DeltaPowers& powers, bool pressure_only) const {
     ResidualDerivs r;
     const std::size_t count = dep.function->terms.size();
-    // exp(-delta^l) for the few distinct small integer l
-    double e[4] = {1, std::exp(-delta), 0, 0};
-    bool have[4] = {true, true, false, false};
     for (std::size_t k = 0; k < count; ++k) {
         const FlatTerm& f = departure_terms_[dep.first + k];
-        const double dl = f.l_int == 0 ? 0 : f.l_int > 0 ? int_power(delta, f.l_int) : std::pow(delta, f.l);
-        double ex;
-        if (f.l_int >= 0 && f.l_int < 4) {
-            if (!have[f.l_int]) e[f.l_int] = std::exp(-dl), have[f.l_int] = true;
-            ex = e[f.l_int];
-        } else {
-            ex = std::exp(-dl);
-        }
-        const double dd = f.d_int >= 0 ? int_power(delta, f.d_int) : std::pow(delta, f.d);
+        const bool small_l = f.l_int >= 0 && f.l_int <= max_l_;
+        const double dl = f.l_int == 0 ? 0 : small_l ? powers.pw[f.l_int] : std::pow(delta, f.l);
+        const double ex = f.l_int == 0 ? 1 : small_l ? powers.ex[f.l_int] : std::exp(-dl);
+        const double dd = f.d_int >= 0 ? powers.pw[f.d_int] : std::pow(delta, f.d);
         const double term = prepared.departure_tau[dep.first + k] * dd * ex;
         const double g = f.d - f.l * dl;  // delta d/ddelta of ln(term)
         r.d += g * term;
@@ -343,13 +333,14 @@ ResidualDerivs MixtureModel::residual_parts(double delta, const Prepared& prepar
         sum.a += w * r.a, sum.d += w * r.d, sum.dd += w * r.dd;
         sum.t += w * r.t, sum.tt += w * r.tt, sum.dt += w * r.dt;
     };
+    const HelmholtzModel::DeltaPowers powers(delta, max_l_);
     for (std::size_t i = 0; i < components_.size(); ++i) {
-        const ResidualDerivs r = components_[i].model->residual(delta, prepared.caches[i]);
+        const ResidualDerivs r = components_[i].model->residual(delta, prepared.caches[i], powers);
         if (component_a) component_a->push_back(r.a);
         add(r, components_[i].x);
     }
     for (const Departure& dep : departures_) {
-        const ResidualDerivs r = departure(dep, delta, prepared, false);
+        const ResidualDerivs r = departure(dep, delta, prepared, powers, false);
         if (departure_a) departure_a->push_back(r.a);
         add(r, dep.weight);
     }
@@ -358,14 +349,15 @@ ResidualDerivs MixtureModel::residual_parts(double delta, const Prepared& prepar
 
 void MixtureModel::residual_pressure(double delta, const Prepared& prepared, double& d, double& dd) const {
     d = dd = 0;
+    const HelmholtzModel::DeltaPowers powers(delta, max_l_);
     for (std::size_t i = 0; i < components_.size(); ++i) {
         double ci, cii;
-        components_[i].model->residual_pressure(delta, prepared.caches[i], ci, cii);
+        components_[i].model->residual_pressure(delta, prepared.caches[i], powers, ci, cii);
         d += components_[i].x * ci;
         dd += components_[i].x * cii;
     }
     for (const Departure& dep : departures_) {
-        const ResidualDerivs r = departure(dep, delta, prepared, true);
+        const ResidualDerivs r = departure(dep, delta, prepared, powers, true);
         d += dep.weight * r.d;
         dd += dep.weight * r.dd;
     }
@@ -389,11 +381,11 @@ IdealDerivs MixtureModel::ideal_reduced(double tau) const {
 // and cancels between two phases of nearly one composition.
 std::vector<double> MixtureModel::ln_fugacity_coefficients(double T, double rho_molar) const {
     std::vector<double> out;
-    ln_fugacity_coefficients(prepared_at(T), T, rho_molar, out);
+    ln_fugacity_coefficients(prepared_at(T), rho_molar, out);
     return out;
 }
 
-void MixtureModel::ln_fugacity_coefficients(const Prepared& prepared, double T, double rho_molar,
+void MixtureModel::ln_fugacity_coefficients(const Prepared& prepared, double rho_molar,
                                             std::vector<double>& out) const {
     const std::size_t N = components_.size();
     const double delta = rho_molar / rho_r_;
@@ -690,8 +682,8 @@ Status MixtureModel::ratios(const Prepared& own, double T, double p, bool bubble
     // one fluid state for both (above the critical region): no two phases
     if (std::fabs(rhoL - rhoV) < 1e-6 * rhoL) return Status::no_such_phase;
     std::vector<double> lnV;
-    liquid.ln_fugacity_coefficients(prepL, T, rhoL, lnK);
-    vapour.ln_fugacity_coefficients(prepV, T, rhoV, lnV);
+    liquid.ln_fugacity_coefficients(prepL, rhoL, lnK);
+    vapour.ln_fugacity_coefficients(prepV, rhoV, lnV);
     // Each phase's fugacities x_i phi_i p with the pressure of its own density: a liquid's
     // density is found to the last digits, but its pressure only to what the liquid's stiffness
     // leaves of them (about 1e-8).
@@ -765,13 +757,12 @@ Status MixtureModel::newton(const Prepared& own, double T, bool bubble, double p
     // Unknowns v = (ln K_i, ln p) with K_i = y_i / x_i; equations ln K_i = ln(phi_L p_L / (phi_V
     // p_V)) and the incipient fractions adding up to one. The Jacobian by forward differences.
     const std::size_t N = components_.size(), M = N + 1;
-    std::vector<double> v(M), g(M), g2(M), J(M * M), lnK;
+    std::vector<double> v(M), g(M), g2(M), J(M * M), lnK, w(other);
     for (std::size_t i = 0; i < N; ++i)
         v[i] = bubble ? std::log(other[i] / x_[i]) : std::log(x_[i] / other[i]);
     v[N] = std::log(p);
     auto evaluate = [&](const std::vector<double>& at, std::vector<double>& res, double& rL, double& rV) {
         double sum = 0;
-        std::vector<double> w(N);
         for (std::size_t i = 0; i < N; ++i) sum += w[i] = bubble ? x_[i] * std::exp(at[i]) : x_[i] / std::exp(at[i]);
         for (std::size_t i = 0; i < N; ++i) w[i] /= sum;
         const Status st = ratios(own, T, std::exp(at[N]), bubble, w, rL, rV, lnK);

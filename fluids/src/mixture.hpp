@@ -136,8 +136,7 @@ public:
     // ln phi_i, the fugacity coefficients of the components at (T, rho molar): the derivative of
     // n alpha_r by the mole number n_i at constant T, V and the other mole numbers, less ln Z.
     std::vector<double> ln_fugacity_coefficients(double T, double rho_molar) const;
-    void ln_fugacity_coefficients(const Prepared& prepared, double T, double rho_molar,
-                                  std::vector<double>& out) const;
+    void ln_fugacity_coefficients(const Prepared& prepared, double rho_molar, std::vector<double>& out) const;
 
     // Molar density of the liquid-like or vapour-like root of p(rho) = p at T: Newton from above
     // (liquid) or from the ideal gas (vapour), on the side where p rises with density.
@@ -192,7 +191,7 @@ private:
     // The departure functions' sum at delta, unweighted per pair (a, delta a_delta, delta^2
     // a_deltadelta, tau a_tau, tau^2 a_tautau, delta tau a_deltatau).
     ResidualDerivs departure(const Departure& dep, double delta, const Prepared& prepared,
-                             bool pressure_only) const;
+                             const HelmholtzModel::DeltaPowers& powers, bool pressure_only) const;
     // One pair's part of the reducing functions: c x_i x_j (x_i + x_j) / (beta^2 x_i + x_j), for
     // T_r (c = 2 beta_T gamma_T sqrt(T_c,i T_c,j)) and for 1/rho_r.
     struct ReducingPair {
@@ -225,6 +224,7 @@ private:
     double h_offset_ = 0, s_offset_ = 0;  // J/kg, J/(kg K)
     std::shared_ptr<const MixtureData> data_;  // the departure functions point into it
     double T_r_ = 0, rho_r_ = 0, R_ = 0, M_ = 0;
+    int max_l_ = 0;  // the largest integer l of exp(-delta^l) among components and departures
 };
 
 }  // namespace kelvra::fluids
