@@ -77,6 +77,38 @@ TEST(BlendFluid, VapourStatesReachTheHighestComponentLimit) {
     }
 }
 
+// Liquid states of a blend: at its bubble pressure the liquid is the bubble-point liquid, below
+// it there is none, compressed it is denser, and its enthalpy changes with pressure as its
+// volume says it must.
+TEST(BlendFluid, LiquidStatesMeetTheBubbleLine) {
+    for (const char* name : {"R448A", "R454B", "R513A"}) {
+        SCOPED_TRACE(name);
+        const Fluid* f = Registry::instance().find(name);
+        ASSERT_NE(f, nullptr);
+        for (double T : {243.15, 283.15, 313.15}) {
+            double pb = 0, hL = 0;
+            ASSERT_EQ(f->bubble_pressure(T, pb), Status::ok);
+            ASSERT_EQ(f->saturated_liquid_enthalpy(T, hL), Status::ok);
+            Props at, compressed, none;
+            ASSERT_EQ(f->state(pb, T, Phase::liquid, at), Status::ok) << T;
+            EXPECT_NEAR(at.h, hL, 1.0) << T;  // J/kg
+            ASSERT_EQ(f->state(3 * pb, T, Phase::liquid, compressed), Status::ok) << T;
+            EXPECT_GT(compressed.rho, at.rho);
+            // and thermodynamically consistent: (dh/dp)_T = v - T (dv/dT)_p
+            Props p_hi, p_lo, T_hi, T_lo;
+            const double p = 3 * pb, dp = 1e-3 * p, dT = 0.01;
+            ASSERT_EQ(f->state(p + dp, T, Phase::liquid, p_hi), Status::ok);
+            ASSERT_EQ(f->state(p - dp, T, Phase::liquid, p_lo), Status::ok);
+            ASSERT_EQ(f->state(p, T + dT, Phase::liquid, T_hi), Status::ok);
+            ASSERT_EQ(f->state(p, T - dT, Phase::liquid, T_lo), Status::ok);
+            const double dh_dp = (p_hi.h - p_lo.h) / (2 * dp);
+            const double expected = compressed.v - T * (T_hi.v - T_lo.v) / (2 * dT);
+            EXPECT_NEAR(dh_dp, expected, 1e-4 * compressed.v) << T;
+            EXPECT_EQ(f->state(0.9 * pb, T, Phase::liquid, none), Status::no_such_phase) << T;
+        }
+    }
+}
+
 // A "blend" of one fluid boils and condenses at once, at the fluid's own saturation pressure,
 // and its tabulated line obeys the Clausius-Clapeyron equation dp/dT = (h_V - h_L) / (T (v_V - v_L)).
 TEST(BlendFluid, OneComponentBlendIsThePureFluid) {

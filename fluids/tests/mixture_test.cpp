@@ -279,7 +279,8 @@ TEST(MixtureEquilibrium, OneComponentSaturatesAsThePureFluid) {
 // The blends at their bubble and dew points: equal fugacities, and the zeotropic ones boil at a
 // higher pressure than they condense at the same temperature.
 TEST(MixtureEquilibrium, BubbleAndDewPointsHaveEqualFugacities) {
-    for (const char* name : {"R448A", "R454B", "R407F", "R513A", "R455A"}) {
+    for (const BlendRecipe& recipe : builtin_mixture_data().data.blends) {
+        const char* name = recipe.name.c_str();
         auto m = Blend(name);
         ASSERT_NE(m, nullptr);
         for (double T : {243.15, 273.15, 303.15}) {
