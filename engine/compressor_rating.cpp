@@ -255,6 +255,21 @@ ModelStatus RatingModel(TComp& comp, StepState& s) {
 // Where the search for the isentropic discharge temperature starts. Only CO2 above its critical
 // pressure takes it (others start at the saturation temperature): the ideal-gas compression
 // end temperature with the refrigerant's exponent, close enough for a few secant steps.
+// Whether a discharge enthalpy the refrigerant's vapour states could not reach lies above the
+// hottest vapour state its equation gives at that pressure: searched upwards in 5 K steps from
+// a state found (the isentropic one), so a discharge too hot for the equation is told from a
+// property call that failed for another reason.
+bool HotterThanTheEquation(Trefrigerant& ref, double p, double h, double T) {
+    bool found = false;
+    for (int k = 0; k < 120; ++k, T += 5) {
+        const double hv = ref.VapourEnthalpy(p, T);
+        if (ref.lastError) return found;
+        if (hv >= h) return false;
+        found = true;
+    }
+    return false;
+}
+
 double IsentropicStart(const StepState& s) {
     const Trefrigerant& ref = *s.ref;
     if (!(ref.isCO2 && s.pd >= ref.criticalPressure) || !(s.ps > 0)) return s.Tliq;
@@ -509,7 +524,11 @@ ModelStatus TComp::EvaluateStepUnguarded(const OperatingConditions& c, TcrateObj
             hDischarge = s.Hv(s.pd, Td);
         }
     }
-    if (ref.errorCode != Trefrigerant::ErrorNone || ref.stickyError) return st::EvapTooLow;
+    if (ref.errorCode != Trefrigerant::ErrorNone || ref.stickyError) {
+        if (!s.f.IsentropicDischarge() && haveIsentropic && HotterThanTheEquation(ref, s.pd, hDischarge, Tis))
+            return st::DischargeTooHot;
+        return st::EvapTooLow;
+    }
 
     if (familyNumber == 67 && Td > s.f.maxDischargeTemp) return st::DischargeTooHot;
 
