@@ -46,6 +46,17 @@ TEST_F(ShippedSource, RefrigerantsCarryTheirCodesAndBases) {
         EXPECT_EQ(r->basis, letter) << name;
     }
     EXPECT_EQ(Source().FindRefrigerant("R744")->code, 10);
+    // the blends on their mixture model: new codes past the classic refrigerants, 23 left out
+    const std::map<std::string, std::pair<int, char>> blends = {
+        {"R448A", {13, 'D'}}, {"R449A", {14, 'D'}}, {"R452A", {15, 'D'}}, {"R454A", {16, 'D'}},
+        {"R454B", {17, 'M'}}, {"R454C", {18, 'D'}}, {"R455A", {19, 'D'}}, {"R513A", {20, 'N'}},
+        {"R450A", {21, 'D'}}, {"R407A", {22, 'D'}}, {"R407F", {24, 'D'}}};
+    for (const auto& [name, code] : blends) {
+        const RefrigerantDef* r = Source().FindRefrigerant(name);
+        ASSERT_NE(r, nullptr) << name;
+        EXPECT_EQ(r->code, code.first) << name;
+        EXPECT_EQ(r->basis, code.second) << name;
+    }
 }
 
 TEST_F(ShippedSource, CompressorRangeCoversEveryRatingKindAndTechnology) {
@@ -192,6 +203,14 @@ const BrokenCase kBrokenCases[] = {
          });
      },
      "catalogue.json", "/refrigerants/9/code", "R744"},
+    {"code 23 for another refrigerant",
+     [](const fs::path& f) {
+         Edit(f / "catalogue.json", [](json& j) {
+             for (auto& r : j["refrigerants"])
+                 if (r["name"] == "R134a") r["code"] = 23;
+         });
+     },
+     "catalogue.json", "/refrigerants/1/code", "kept for R23"},
     {"family code twice",
      [](const fs::path& f) {
          const json j = ReadJson(f / "compressors.json");

@@ -609,6 +609,8 @@ void ReadMain(CatalogueSource& s, const SourceDocument& doc) {
         if (auto e = r.Find("exponent")) d.exponent = e->Number(0.8, 2.0);
         if (d.code == 10 && d.name != "R744") r["code"].Fail("refrigerant code 10 is CO2 (R744)");
         if (d.name == "R744" && d.code != 10) r["code"].Fail("CO2 (R744) is refrigerant code 10");
+        // code 23 carries R23's own low-temperature presets in the windows
+        if (d.code == 23 && d.name != "R23") r["code"].Fail("refrigerant code 23 is kept for R23");
         for (const auto& o : s.refrigerants)
             if (o.code == d.code || o.name == d.name) r.Fail("refrigerant listed twice");
         s.refrigerants.push_back(d);

@@ -982,7 +982,8 @@ Status Fluid::solve_density(double T, double p, Phase phase, const Eos::Cache& c
     const bool in_table = T < T_crit_ && t.locate(std::sqrt(std::max(0.0, 1 - T / T_crit_)), s, j);
     // A blend's lines end a little below its critical point, where the equilibrium is no longer
     // found (a fraction of a kelvin): there its states are solved as above the critical point.
-    if (T < T_crit_ && (in_table || !model_.mixture())) {
+    const bool near_critical = T < T_crit_ && !in_table && model_.mixture();
+    if (T < T_crit_ && !near_critical) {
         double psat;
         if (phase == Phase::vapour) {
             if (Status st = dew_pressure(T, psat); st != Status::ok) return st;
@@ -1022,12 +1023,15 @@ Status Fluid::solve_density(double T, double p, Phase phase, const Eos::Cache& c
                         rho_molar)) {
         // A neighbour's start that failed gets no second chance at spoiling the answer: the
         // usual start is tried once more.
-        if (T < T_crit_) return Status::not_converged;
+        if (T < T_crit_ && !near_critical) return Status::not_converged;
         r = p < p_crit_ ? r_virial : std::max(r_virial, 2.0 * rho_crit_molar_);
         if (!(r > 0)) r = x;
         if (!density_newton(model_, c, RT, rr, p, r, lo, hi, false, rho_molar))
             return Status::not_converged;
     }
+    // Between the end of a blend's lines and its critical point the phases are told apart by
+    // the critical density: a liquid is denser, a vapour lighter.
+    if (near_critical && (phase == Phase::liquid) != (rho_molar > rho_crit_molar_)) return Status::no_such_phase;
     return Status::ok;
 }
 

@@ -5,6 +5,7 @@
 #include "text_words.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <span>
@@ -26,13 +27,26 @@ const MixtureParse& builtin_mixture_data() {
     return parsed;
 }
 
+namespace {
+
+// Fluid names are looked up regardless of case, as the registry does ("r32" replaces "R32").
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+}  // namespace
+
 const BinaryPair* MixtureData::pair(std::string_view a, std::string_view b, bool& swapped) const {
     for (const BinaryPair& p : pairs) {
-        if (p.first == a && p.second == b) {
+        if (same_name(p.first, a) && same_name(p.second, b)) {
             swapped = false;
             return &p;
         }
-        if (p.first == b && p.second == a) {
+        if (same_name(p.first, b) && same_name(p.second, a)) {
             swapped = true;
             return &p;
         }

@@ -126,14 +126,31 @@ bool Registry::add(std::string_view text, std::string& error) {
     auto entry = std::make_unique<Entry>();
     entry->data = std::move(parsed.data);
     last_ = nullptr;  // an entry may be replaced
+    const std::string name = entry->data.name;
+    bool replaced = false;
     for (auto& e : entries_) {
-        if (same_name(e->data.name, entry->data.name)) {
+        if (same_name(e->data.name, name)) {
             replaced_.push_back(std::move(e));
             e = std::move(entry);
-            return true;
+            replaced = true;
+            break;
         }
     }
-    entries_.push_back(std::move(entry));
+    if (!replaced) entries_.push_back(std::move(entry));
+    // The blends made of a replaced fluid are built anew on the replacement when next asked
+    // for, so that every blend answers on the equations the registry holds now (the old ones
+    // are kept alive: callers may still hold them).
+    for (auto& e : entries_) {
+        if (!e->recipe || (!e->fluid && !e->failed)) continue;
+        const auto& parts = e->recipe->components;
+        if (std::none_of(parts.begin(), parts.end(), [&](const std::string& c) { return same_name(c, name); }))
+            continue;
+        auto fresh = std::make_unique<Entry>();
+        fresh->data.name = e->data.name;
+        fresh->recipe = e->recipe;
+        replaced_.push_back(std::move(e));
+        e = std::move(fresh);
+    }
     return true;
 }
 

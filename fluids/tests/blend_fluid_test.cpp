@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,10 +53,38 @@ TEST(BlendFluid, EveryBlendOfTheMixtureDataIsAFluidByName) {
         double h = 0;
         ASSERT_EQ(f->saturated_liquid_enthalpy(273.15, h), Status::ok);
         EXPECT_NEAR(h, 200e3, 1e-3);
+        Props liquid;
+        ASSERT_EQ(f->saturated_liquid(273.15, liquid), Status::ok);
+        EXPECT_NEAR(liquid.s, 1e3, 1e-6);
         EXPECT_GT(f->T_crit(), 320.0);
     }
     // a case-insensitive look-up, as for every other fluid
     EXPECT_EQ(Registry::instance().find("r448a"), Registry::instance().find("R448A"));
+}
+
+// The ideal-gas part of a blend: at a vanishing density its molar heat capacity is the
+// mole-weighted sum of its components' (the ideal mixture), whatever the composition.
+TEST(BlendFluid, TheDiluteGasIsTheIdealMixtureOfItsComponents) {
+    for (const BlendRecipe& recipe : builtin_mixture_data().data.blends) {
+        SCOPED_TRACE(recipe.name);
+        const Fluid* f = Registry::instance().find(recipe.name);
+        ASSERT_NE(f, nullptr);
+        for (double T : {260.0, 320.0, 400.0}) {
+            const double p = 10;  // Pa
+            Props blend;
+            ASSERT_EQ(f->state(p, T, Phase::vapour, blend), Status::ok);
+            double ideal = 0;  // J/(mol K)
+            for (std::size_t i = 0; i < f->mixture()->size(); ++i) {
+                const FluidData& c = f->mixture()->component(i);
+                const Fluid* pure = Registry::instance().find(c.name);
+                ASSERT_NE(pure, nullptr);
+                Props one;
+                ASSERT_EQ(pure->state(p, T, Phase::vapour, one), Status::ok);
+                ideal += f->mixture()->fractions()[i] * one.cp * c.molar_mass;
+            }
+            EXPECT_NEAR(blend.cp * f->data().molar_mass, ideal, 1e-5 * ideal) << T;
+        }
+    }
 }
 
 // A blend's states reach the highest upper limit among its components' equations (450 K at
@@ -176,7 +206,8 @@ TEST(BlendFluid, ABinaryTendsToItsMainFluid) {
 // below the critical point: d ln p / d(1/T) of the interpolated lines and of exact equilibria
 // a small step apart.
 TEST(BlendFluid, TabulatedLinesHaveTheDirectSolversSlope) {
-    for (const char* name : {"R448A", "R454B", "R455A"}) {
+    for (const BlendRecipe& recipe : builtin_mixture_data().data.blends) {
+        const char* name = recipe.name.c_str();
         const Fluid* f = Registry::instance().find(name);
         ASSERT_NE(f, nullptr);
         const double lo = f->T_min_saturation() + 0.5, hi = f->T_crit() - 2;
@@ -275,9 +306,62 @@ TEST(BlendFluid, TheLinesEndBelowTheCriticalPointWithoutWrongAnswers) {
         double p = 0;
         ASSERT_EQ(f->dew_pressure(f->T_crit() - 3, p), Status::ok);
         EXPECT_EQ(f->dew_pressure(f->T_crit() - 0.2, p), Status::out_of_range);
+        // there the critical density tells the phases apart
         Props state;
-        EXPECT_EQ(f->state(p, f->T_crit() - 0.2, Phase::vapour, state), Status::ok);
+        const double T = f->T_crit() - 0.2;
+        EXPECT_EQ(f->state(p, T, Phase::vapour, state), Status::ok);
+        EXPECT_LT(state.rho, f->rho_crit());
+        EXPECT_EQ(f->state(p, T, Phase::liquid, state), Status::no_such_phase);
+        EXPECT_EQ(f->state(2 * f->p_crit(), T, Phase::liquid, state), Status::ok);
+        EXPECT_GT(state.rho, f->rho_crit());
+        EXPECT_EQ(f->state(2 * f->p_crit(), T, Phase::vapour, state), Status::no_such_phase);
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadFluidFile(const char* file) {
+    std::ifstream in(std::string(KELVRA_SOURCE_DIR) + "/fluids/data/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A user's file that replaces a component (here R1234yf again, named in lower case as the
+// look-up allows) makes the blends that contain it anew on the replacement: the same answers
+// for the same equation, the pair's parameters found whatever the case of the name, and no
+// blend left on the old equation while others use the new one.
+TEST(BlendFluid, AReplacedComponentRebuildsItsBlends) {
+    Registry& registry = Registry::instance();
+    const Fluid* before = registry.find("R454B");
+    const Fluid* other = registry.find("R407F");  // no R1234yf in it
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(other, nullptr);
+    double p_before = 0;
+    ASSERT_EQ(before->bubble_pressure(263.15, p_before), Status::ok);
+    const double Tr_before = before->mixture()->T_reducing();
+
+    std::string text = ReadFluidFile("R1234yf.fluid");
+    const std::size_t at = text.find("fluid R1234yf");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 13, "fluid r1234yf");
+    std::string error;
+    ASSERT_TRUE(registry.add(text, error)) << error;
+
+    const Fluid* after = registry.find("R454B");
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);                    // built anew
+    EXPECT_EQ(registry.find("R407F"), other);    // untouched
+    EXPECT_EQ(after->mixture()->component(1).name, "r1234yf");
+    EXPECT_DOUBLE_EQ(after->mixture()->T_reducing(), Tr_before);  // the pair's parameters found
+    double p_after = 0;
+    ASSERT_EQ(after->bubble_pressure(263.15, p_after), Status::ok);
+    EXPECT_NEAR(p_after, p_before, 1e-12 * p_before);
+    // the old blend still answers for a caller that holds it
+    double p_old = 0;
+    EXPECT_EQ(before->bubble_pressure(263.15, p_old), Status::ok);
 }
 
 }  // namespace
