@@ -15,6 +15,7 @@
 #include "data_store.hpp"
 #include "settings_file.hpp"
 #include "refrigerant.hpp"
+#include "registry.hpp"
 #include "selection_driver.hpp"
 #include "status_text.hpp"
 
@@ -92,9 +93,15 @@ bool HasNetworkFamily(const FamilySelection& set) {
 }
 
 // What resolving the operating point said, in words.
-std::string ResolveProblem(std::int32_t status) {
+std::string ResolveProblem(std::int32_t status, const std::string& refrigerant) {
     switch (status) {
         case ResolvePropertyError:
+            // the built-in library's range, where it knows the refrigerant
+            if (const fluids::Fluid* f = fluids::Registry::instance().find(refrigerant))
+                return fmt::format(
+                    "the refrigerant's properties cannot be computed there (its saturation lines run "
+                    "from {:.1f} to {:.1f} °C)",
+                    f->T_min_saturation() - 273.15, f->T_max_saturation() - 273.15);
             return "the refrigerant's properties cannot be computed there (above its critical "
                    "point or below its triple point?)";
         case ResolveSuctionGasTooCold:
@@ -193,7 +200,7 @@ Selection RunSelection(const GlobalOptions& global, const PointCommandOptions& o
         throw CliError(
             kExitBadArguments,
             fmt::format("the operating point cannot be used with {}: {}", setup.refrigerant->name,
-                        ResolveProblem(s.driver->resolveStatus())));
+                        ResolveProblem(s.driver->resolveStatus(), setup.refrigerant->name)));
     }
     if (s.driver->candidates().empty()) {
         const bool noHeatPumps = IsHeatPumpMode(s.mode) && store.HeatPumps().empty();

@@ -38,12 +38,14 @@ int list_fluids(std::ostream& out) {
             fmt::print(out, "{:<12} (its data could not be built)\n", name);
             continue;
         }
-        fmt::print(out, "{:<12} {:>9.3f} {:>9.3f}  {}\n", name, f->T_crit() - kKelvin,
-                   f->p_crit() / 1e5, f->mixture() ? composition(name) : f->data().reference);
+        fmt::print(out, "{:<12} {:>9.3f} {:>9.3f}  {}\n", name, f->T_crit() - kKelvin, f->p_crit() / 1e5,
+                   f->mixture() ? fmt::format("{}; saturation to {:.2f} °C", composition(name),
+                                              f->T_max_saturation() - kKelvin)
+                                : f->data().reference);
     }
     fmt::print(out,
-               "\nBlends on the mixture model: their critical point is where the bubble line "
-               "ends.\n");
+               "\nBlends on the mixture model: their critical point is where the bubble line ends; "
+               "their saturation lines end a little below it.\n");
     return 0;
 }
 
@@ -71,6 +73,7 @@ int saturation_table(const std::string& fluid, double from, double to, double st
     fmt::print(out, "{:>8} {:>12} {:>12} {:>14}{}\n", "T [°C]", "p dew [bar]", "p bub [bar]",
                "h liq [kJ/kg]", glide ? fmt::format(" {:>17} {:>10}", "T bub(p dew) [°C]", "glide [K]") : "");
     const int rows = static_cast<int>(std::floor((to - from) / step + 1e-9)) + 1;
+    bool missing = false;
     for (int i = 0; i < rows; ++i) {
         const double t = from + i * step;
         double T = t + kKelvin, pd = NAN, pb = NAN, hl = NAN;
@@ -97,7 +100,14 @@ int saturation_table(const std::string& fluid, double from, double to, double st
         }
         fmt::print(out, "{:>8.1f} {} {} {}{}\n", t, cell(pd, 1e5, 12), cell(pb, 1e5, 12),
                    cell(hl, 1e3, 14), extra);
+        if (!std::isfinite(pd) || !std::isfinite(pb) || !std::isfinite(hl) ||
+            extra.find(" - ") != std::string::npos || (!extra.empty() && extra.back() == '-'))
+            missing = true;
     }
+    if (missing && found)
+        fmt::print(out, "-: no saturation state there (the lines run from {:.2f} to {:.2f} °C{})\n",
+                   found->T_min_saturation() - kKelvin, found->T_max_saturation() - kKelvin,
+                   glide ? "; the bubble temperature at the dew pressure must lie on them too" : "");
     return 0;
 }
 

@@ -1,11 +1,14 @@
 #include "refprop_dialog.hpp"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPushButton>
 #include <QPixmap>
@@ -44,7 +47,12 @@ QPixmap RefrigerantPicture(const QString& name, int height) {
     p.drawRect(label);
     QFont font = p.font();
     font.setBold(true);
-    font.setPixelSize(std::max(6, static_cast<int>(h * 0.13)));
+    // the name on one line: smaller type for a longer name ("R1234ze(E)" wraps only when even
+    // the smallest size is too wide)
+    int size = std::max(6, static_cast<int>(h * 0.13));
+    font.setPixelSize(size);
+    while (size > 6 && QFontMetricsF(font).horizontalAdvance(name) > label.width() - 2)
+        font.setPixelSize(--size);
     p.setFont(font);
     p.setPen(QColor(20, 20, 20));
     p.drawText(label, Qt::AlignCenter | Qt::TextWrapAnywhere, name);
@@ -97,6 +105,11 @@ TfrmRefPropDlg::TfrmRefPropDlg(QWidget* parent) : QDialog(parent) {
     addRow(lowGrid, line++, "lblSpecVol", T("lblSpecVol", "Specific volume"), "cu.dm/kg");
     addRow(lowGrid, line++, "lblEnthalpy", T("lblEnthalpy", "Enthalpy"), "kJ/kg");
     layout->addWidget(low);
+    // both blocks' values in one column: the captions' column as wide as the widest caption
+    int captions = 0;
+    for (const auto& [key, row] : rows_) captions = std::max(captions, row.caption->sizeHint().width());
+    highGrid->setColumnMinimumWidth(0, captions);
+    lowGrid->setColumnMinimumWidth(0, captions);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     LanguageButtonTexts(*buttons);

@@ -384,6 +384,8 @@ Status Fluid::check_saturation_T(double T) const {
     return Status::ok;
 }
 
+double Fluid::T_max_saturation() const { return model_.mixture() ? table().T_top : T_crit_; }
+
 Status Fluid::check_line_T(double T) const {
     if (Status s = check_saturation_T(T); s != Status::ok) return s;
     // A blend's lines end at their last tabulated point, a little below the critical point:

@@ -45,6 +45,9 @@ public:
     double rho_crit() const { return rho_crit_molar_ * data_.molar_mass; }
     // Lowest temperature of the saturation lines, and the pressure there.
     double T_min_saturation() const { return T_min_sat_; }
+    // Highest temperature the saturation calls answer at: the critical temperature, or for a
+    // blend on its mixture model the end of its tabulated lines (a little below it).
+    double T_max_saturation() const;
 
     // --- fast calls (tabulated saturation, good starting values) ---
     Status dew_pressure(double T, double& p) const;
