@@ -31,6 +31,7 @@
 #include "report_quantities.hpp"
 #include "compare_report.hpp"
 #include "custom_report.hpp"
+#include "selection_driver.hpp"
 #include "selection_list.hpp"
 #include "status_text.hpp"
 #include "tables_report.hpp"
@@ -272,8 +273,24 @@ int Tables(const SheetOptions& o) {
     return 0;
 }
 
+// A model runs as the selection's automatic choice runs it: a variable-speed model at the
+// speed that meets the required capacity, an inverter-driven one at the point's inverter speed,
+// one with load steps at the step that meets it.
+void RunAsSelected(TCModel& model, const OperatingConditions& conditions, ActivityMode mode) {
+    try {
+        if (model.IsVariableSpeed())
+            model.SolveSpeed(conditions, mode, SelectionDriver::kSpeedSolveStep);
+        else if (model.IsInverterDriven() && mode == ActivityMode::Compressors)
+            model.SetSpeed(conditions.inverterRpm);
+        if (model.HasLoadControl()) model.SolveLoad(conditions, mode);
+    } catch (...) {
+        // the page's own evaluation gives the model its status
+    }
+}
+
 ModelReportRequest ModelRequestOf(TCModel* model, ActivityMode mode, UnitSystem units,
                                   const OperatingConditions& conditions) {
+    RunAsSelected(*model, conditions, mode);
     ModelReportRequest request;
     request.model = model;
     request.mode = mode;
@@ -321,6 +338,7 @@ void FillList(ListedModels& listed, const TdataStore& store, const SheetOptions&
         if (m->IsVariableSpeed()) listed.request.speedColumn = true;
         if (m->IsInverterDriven() && mode == ActivityMode::Compressors) listed.request.speedColumn = true;
         if (m->HasLoadControl()) listed.request.loadColumn = true;
+        RunAsSelected(*m, conditions, mode);
         m->Evaluate(conditions, mode);
     }
     listed.request.loadColumn = listed.request.loadColumn && !listed.request.speedColumn;

@@ -4,6 +4,8 @@
 #   [-DREJECT_OUTPUT=<regex that stdout must not match>]
 #   [-DMAX_WIDTH=<n>: no line of stdout is wider than n characters]
 #   [-DREQUIRE_FOLDER=<folder>: the check is skipped while the folder does not exist]
+#   [-DEXPECT_FILE=<file> -DEXPECT_FILE_CONTENT=<regex>: the command wrote that file, and it
+#    matches]
 if(DEFINED REQUIRE_FOLDER AND NOT IS_DIRECTORY "${REQUIRE_FOLDER}")
   message("SKIPPED: ${REQUIRE_FOLDER} does not exist")
   return()
@@ -23,6 +25,15 @@ if(DEFINED EXPECT_ERROR AND NOT err MATCHES "${EXPECT_ERROR}")
 endif()
 if(DEFINED REJECT_OUTPUT AND out MATCHES "${REJECT_OUTPUT}")
   message(FATAL_ERROR "stdout matches \"${REJECT_OUTPUT}\" but should not: ${shown}")
+endif()
+if(DEFINED EXPECT_FILE)
+  if(NOT EXISTS "${EXPECT_FILE}")
+    message(FATAL_ERROR "no file ${EXPECT_FILE}: ${shown}")
+  endif()
+  file(READ "${EXPECT_FILE}" written)
+  if(NOT written MATCHES "${EXPECT_FILE_CONTENT}")
+    message(FATAL_ERROR "${EXPECT_FILE} does not match \"${EXPECT_FILE_CONTENT}\":\n${written}")
+  endif()
 endif()
 if(DEFINED MAX_WIDTH)
   # Characters, not bytes: the degree sign is the one character of more than one byte that the
