@@ -4,6 +4,7 @@
 #include <fmt/ostream.h>
 
 #include <cmath>
+#include <optional>
 
 #include "cli_support.hpp"
 #include "kelvra_property_api.h"
@@ -14,22 +15,64 @@ namespace kelvra::cli {
 namespace {
 constexpr double kKelvin = 273.15;
 
+const fluids::BlendRecipe* recipe_of(const std::string& blend) {
+    for (const fluids::BlendRecipe& b : fluids::builtin_mixture_data().data.blends)
+        if (b.name == blend) return &b;
+    return nullptr;
+}
+
 // "mixture of R32 26%, R125 26%, ... by mass"
 std::string composition(const std::string& blend) {
-    for (const fluids::BlendRecipe& b : fluids::builtin_mixture_data().data.blends) {
-        if (b.name != blend) continue;
-        std::string text = "mixture of ";
-        for (std::size_t i = 0; i < b.components.size(); ++i)
-            text += fmt::format("{}{} {:g}%", i ? ", " : "", b.components[i], b.mass_percent[i]);
-        return text + " by mass";
-    }
-    return "mixture";
+    const fluids::BlendRecipe* b = recipe_of(blend);
+    if (!b) return "mixture";
+    std::string text = "mixture of ";
+    for (std::size_t i = 0; i < b->components.size(); ++i)
+        text += fmt::format("{}{} {:g}%", i ? ", " : "", b->components[i], b->mass_percent[i]);
+    return text + " by mass";
 }
+
+Json number_or_null(double x) { return std::isfinite(x) ? Json(x) : Json(nullptr); }
 
 }  // namespace
 
-int list_fluids(std::ostream& out) {
+int list_fluids(std::ostream& out, Format format) {
     auto& registry = fluids::Registry::instance();
+    if (format != Format::Table) {
+        Json list = Json::array();
+        TextTable table;
+        table.headings = {"Fluid", "Tc", "pc", "Saturation to", "Equation of state"};
+        table.units = {"", "\u00B0C", "bar", "\u00B0C", ""};
+        for (const std::string& name : registry.names()) {
+            const fluids::Fluid* f = registry.find(name);
+            Json j;
+            j["name"] = name;
+            if (!f) {
+                j["error"] = "its data could not be built";
+                list.push_back(std::move(j));
+                table.rows.push_back({name, "", "", "", "its data could not be built"});
+                continue;
+            }
+            j["critical_temperature_C"] = f->T_crit() - kKelvin;
+            j["critical_pressure_bar"] = f->p_crit() / 1e5;
+            j["saturation_max_C"] = f->T_max_saturation() - kKelvin;
+            if (const fluids::BlendRecipe* b = f->mixture() ? recipe_of(name) : nullptr) {
+                Json parts = Json::array();
+                for (std::size_t i = 0; i < b->components.size(); ++i)
+                    parts.push_back({{"fluid", b->components[i]}, {"mass_percent", b->mass_percent[i]}});
+                j["composition"] = std::move(parts);
+            } else {
+                j["equation"] = f->data().reference;
+            }
+            list.push_back(std::move(j));
+            table.rows.push_back({name, fmt::format("{:.3f}", f->T_crit() - kKelvin),
+                                  fmt::format("{:.3f}", f->p_crit() / 1e5),
+                                  fmt::format("{:.2f}", f->T_max_saturation() - kKelvin),
+                                  f->mixture() ? composition(name) : f->data().reference});
+        }
+        if (format == Format::Json) out << list.dump(2) << '\n';
+        else table.Print(out, format);
+        return 0;
+    }
     fmt::print(out, "{:<12} {:>9} {:>9}  {}\n", "Fluid", "Tc [°C]", "pc [bar]",
                "Equation of state");
     for (const std::string& name : registry.names()) {
@@ -49,7 +92,7 @@ int list_fluids(std::ostream& out) {
     return 0;
 }
 
-int saturation_table(const std::string& fluid, double from, double to, double step,
+int saturation_table(const std::string& fluid, double from, double to, double step, Format format,
                      std::ostream& out, std::ostream& err) {
     if (!(step > 0) || !std::isfinite(from) || !std::isfinite(to) || to < from ||
         (to - from) / step > 10000) {
@@ -69,14 +112,16 @@ int saturation_table(const std::string& fluid, double from, double to, double st
     // bubble temperature and the glide between the two.
     const fluids::Fluid* found = fluids::Registry::instance().find(fluid);
     const bool glide = found && found->zeotropic();
-    fmt::print(out, "{}: saturation{}\n", fluid, co2 ? " (CO2 library)" : "");
-    fmt::print(out, "{:>8} {:>12} {:>12} {:>14}{}\n", "T [°C]", "p dew [bar]", "p bub [bar]",
-               "h liq [kJ/kg]", glide ? fmt::format(" {:>17} {:>10}", "T bub(p dew) [°C]", "glide [K]") : "");
-    const int rows = static_cast<int>(std::floor((to - from) / step + 1e-9)) + 1;
+
+    struct Row {
+        double t, pd, pb, hl, Tb;
+    };
+    std::vector<Row> rows;
+    const int count = static_cast<int>(std::floor((to - from) / step + 1e-9)) + 1;
     bool missing = false;
-    for (int i = 0; i < rows; ++i) {
+    for (int i = 0; i < count; ++i) {
         const double t = from + i * step;
-        double T = t + kKelvin, pd = NAN, pb = NAN, hl = NAN;
+        double T = t + kKelvin, pd = NAN, pb = NAN, hl = NAN, Tb = NAN;
         if (co2) {
             double v = -1.0;
             int option = 99;
@@ -88,21 +133,66 @@ int saturation_table(const std::string& fluid, double from, double to, double st
             if (ILK_p_B(fluid.c_str(), T, &pb) != 0) pb = NAN;
             if (ILK_h_L(fluid.c_str(), T, &hl) != 0) hl = NAN;
         }
-        auto cell = [](double x, double scale, int width) {
-            return std::isfinite(x) ? fmt::format("{:>{}.4f}", x / scale, width)
-                                    : fmt::format("{:>{}}", "-", width);
-        };
-        std::string extra;
-        if (glide) {
-            double Tb = NAN;
-            if (!std::isfinite(pd) || ILK_t_B(fluid.c_str(), pd, &Tb) != 0) Tb = NAN;
-            extra = fmt::format(" {} {}", cell(Tb - kKelvin, 1, 17), cell(T - Tb, 1, 10));
-        }
-        fmt::print(out, "{:>8.1f} {} {} {}{}\n", t, cell(pd, 1e5, 12), cell(pb, 1e5, 12),
-                   cell(hl, 1e3, 14), extra);
-        if (!std::isfinite(pd) || !std::isfinite(pb) || !std::isfinite(hl) ||
-            extra.find(" - ") != std::string::npos || (!extra.empty() && extra.back() == '-'))
+        if (glide && (!std::isfinite(pd) || ILK_t_B(fluid.c_str(), pd, &Tb) != 0)) Tb = NAN;
+        if (!std::isfinite(pd) || !std::isfinite(pb) || !std::isfinite(hl) || (glide && !std::isfinite(Tb)))
             missing = true;
+        rows.push_back({t, pd, pb, hl, Tb - kKelvin});
+    }
+
+    if (format == Format::Json) {
+        Json j;
+        j["fluid"] = fluid;
+        if (found) {
+            j["saturation_min_C"] = found->T_min_saturation() - kKelvin;
+            j["saturation_max_C"] = found->T_max_saturation() - kKelvin;
+        }
+        Json list = Json::array();
+        for (const Row& r : rows) {
+            Json row;
+            row["temperature_C"] = r.t;
+            row["dew_pressure_bar"] = number_or_null(r.pd / 1e5);
+            row["bubble_pressure_bar"] = number_or_null(r.pb / 1e5);
+            row["liquid_enthalpy_kJ_kg"] = number_or_null(r.hl / 1e3);
+            if (glide) {
+                row["bubble_temperature_at_dew_pressure_C"] = number_or_null(r.Tb);
+                row["glide_K"] = number_or_null(r.t - r.Tb);
+            }
+            list.push_back(std::move(row));
+        }
+        j["rows"] = std::move(list);
+        out << j.dump(2) << '\n';
+        return 0;
+    }
+    auto cell = [](double x, double scale, int width) {
+        return std::isfinite(x) ? fmt::format("{:>{}.4f}", x / scale, width) : fmt::format("{:>{}}", "-", width);
+    };
+    if (format == Format::Tsv) {
+        TextTable table;
+        table.headings = {"T", "p dew", "p bub", "h liq"};
+        table.units = {"\u00B0C", "bar", "bar", "kJ/kg"};
+        if (glide) {
+            table.headings.insert(table.headings.end(), {"T bub(p dew)", "glide"});
+            table.units.insert(table.units.end(), {"\u00B0C", "K"});
+        }
+        for (const Row& r : rows) {
+            std::vector<std::string> line = {fmt::format("{:.1f}", r.t), cell(r.pd, 1e5, 0), cell(r.pb, 1e5, 0),
+                                             cell(r.hl, 1e3, 0)};
+            if (glide) {
+                line.push_back(cell(r.Tb, 1, 0));
+                line.push_back(cell(r.t - r.Tb, 1, 0));
+            }
+            table.rows.push_back(std::move(line));
+        }
+        table.Print(out, format);
+        return 0;
+    }
+    fmt::print(out, "{}: saturation{}\n", fluid, co2 ? " (CO2 library)" : "");
+    fmt::print(out, "{:>8} {:>12} {:>12} {:>14}{}\n", "T [°C]", "p dew [bar]", "p bub [bar]",
+               "h liq [kJ/kg]", glide ? fmt::format(" {:>17} {:>10}", "T bub(p dew) [°C]", "glide [K]") : "");
+    for (const Row& r : rows) {
+        const std::string extra = glide ? fmt::format(" {} {}", cell(r.Tb, 1, 17), cell(r.t - r.Tb, 1, 10)) : "";
+        fmt::print(out, "{:>8.1f} {} {} {}{}\n", r.t, cell(r.pd, 1e5, 12), cell(r.pb, 1e5, 12), cell(r.hl, 1e3, 14),
+                   extra);
     }
     if (missing && found)
         fmt::print(out, "-: no saturation state there (the lines run from {:.2f} to {:.2f} °C{})\n",

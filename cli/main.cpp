@@ -506,8 +506,8 @@ int Run(int argc, char** argv) {
         return kExitBadArguments;
     }
 
-    if (*fluids) return list_fluids(std::cout);
-    if (*sat) return saturation_table(fluid, from, to, step, std::cout, std::cerr);
+    if (*fluids) return list_fluids(std::cout, global.OutputFormat());
+    if (*sat) return saturation_table(fluid, from, to, step, global.OutputFormat(), std::cout, std::cerr);
     if (*refrigerants) return ListRefrigerants(global, std::cout);
     if (*supplies) return ListSupplies(global, supplyFrequency, std::cout);
     if (*families && customFamilies) return ListCustomFamilies(global, familySettings, std::cout);
