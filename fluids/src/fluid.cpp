@@ -250,7 +250,7 @@ Status Fluid::blend_critical_point() {
                 const double Tc = extrapolated(a, line.back());
                 if (finite(Tc) && Tc > T) {
                     // close enough, from points no closer together than to T_c
-                    if (Tc - T < 5e-3 && T - a.T >= 0.5 * (Tc - T)) break;
+                    if (Tc - T < 0.1 && T - a.T >= 0.5 * (Tc - T)) break;
                     next = std::min(step, 0.5 * (Tc - T));
                 }
             }
