@@ -37,12 +37,20 @@ bool finite(double x) { return std::isfinite(x); }
 // looked for on one side of the two-phase region: `liquid_side` moves out of an unstable
 // (dp/drho <= 0) region towards higher densities, otherwise towards lower ones. lo and hi bound
 // the root where known (hi may be infinite).
+// With `state`, every step evaluates the whole residual set and the last one (at the root
+// returned) is handed back, so that the state's properties need no evaluation of their own.
 bool density_newton(const Eos& model, const Eos::Cache& c, double RT,
                     double rr, double p, double r, double lo, double hi, bool liquid_side,
-                    double& rho_out) {
+                    double& rho_out, ResidualDerivs* state = nullptr) {
     for (int it = 0; it < kMaxSteps; ++it) {
         double d, dd;
-        model.residual_pressure(r / rr, c, d, dd);
+        if (state) {
+            *state = model.residual(r / rr, c);
+            d = state->d;
+            dd = state->dd;
+        } else {
+            model.residual_pressure(r / rr, c, d, dd);
+        }
         const double f = r * RT * (1 + d) - p;
         const double fp = RT * (1 + 2 * d + dd);
         if (!std::isfinite(f) || !std::isfinite(fp)) return false;
@@ -966,7 +974,7 @@ Status Fluid::saturated_liquid(double T, Props& out) const {
 // ---------------------------------------------------------------- single phase
 
 Status Fluid::solve_density(double T, double p, Phase phase, const Eos::Cache& c,
-                            double& rho_molar) const {
+                            double& rho_molar, ResidualDerivs* state) const {
     const double rr = data_.rho_reducing;
     const double RT = R_ * T;
     const double inf = std::numeric_limits<double>::infinity();
@@ -1022,13 +1030,13 @@ Status Fluid::solve_density(double T, double p, Phase phase, const Eos::Cache& c
     }
 
     if (!density_newton(model_, c, RT, rr, p, r, lo, hi, phase == Phase::liquid,
-                        rho_molar)) {
+                        rho_molar, state)) {
         // A neighbour's start that failed gets no second chance at spoiling the answer: the
         // usual start is tried once more.
         if (T < T_crit_ && !near_critical) return Status::not_converged;
         r = p < p_crit_ ? r_virial : std::max(r_virial, 2.0 * rho_crit_molar_);
         if (!(r > 0)) r = x;
-        if (!density_newton(model_, c, RT, rr, p, r, lo, hi, false, rho_molar))
+        if (!density_newton(model_, c, RT, rr, p, r, lo, hi, false, rho_molar, state))
             return Status::not_converged;
     }
     // Between the end of a blend's lines and its critical point the phases are told apart by
@@ -1106,8 +1114,9 @@ Status Fluid::state(double p, double T, Phase phase, Props& out) const {
     Eos::Cache c;
     model_.prepare(data_.T_reducing / T, c);
     double rho;
-    if (Status s = solve_density(T, p, phase, c, rho); s != Status::ok) return s;
-    out = props_molar(T, rho, c);
+    ResidualDerivs at_root;  // the residual set the density solve ended on
+    if (Status s = solve_density(T, p, phase, c, rho, &at_root); s != Status::ok) return s;
+    out = props_from(T, rho, at_root, model_.ideal(c.tau));
     out.p = p;
     return Status::ok;
 }

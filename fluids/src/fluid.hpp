@@ -104,8 +104,9 @@ private:
     // Exact saturation; use_table lets pure fluids start from the tabulated densities, which
     // near the critical point are far better starting values than the ancillaries.
     Status saturation_solve(double T, Saturation& out, bool use_table) const;
-    Status solve_density(double T, double p, Phase phase, const Eos::Cache& c,
-                         double& rho_molar) const;
+    // With `state`, the residual set at the density found comes back too.
+    Status solve_density(double T, double p, Phase phase, const Eos::Cache& c, double& rho_molar,
+                         ResidualDerivs* state = nullptr) const;
     Status pure_saturation(double T, double rhoL0, double rhoV0, double& pL, double& rhoL,
                            double& rhoV) const;
     // rough: one Newton step on the interpolating cubic from the line between the bracketing
