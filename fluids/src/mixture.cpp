@@ -269,7 +269,7 @@ std::unique_ptr<MixtureModel> MixtureModel::build(
                     error = "more than " + std::to_string(kMaxDepartureTerms) + " departure terms";
                     return nullptr;
                 }
-                m->departures_.push_back({i, j, xi * xj * p->F, f, m->departure_terms_.size()});
+                m->departures_.push_back({i, j, xi * xj * p->F, f, m->departure_terms_.size(), p->F});
                 auto as_int = [](double v) {
                     return v == std::floor(v) && v >= 0 && v < 16 ? static_cast<int>(v) : -1;
                 };
@@ -680,15 +680,35 @@ Status MixtureModel::equilibrium(double T, bool bubble, Equilibrium& out, const 
     return newton(own, T, bubble, p, other, rhoL, rhoV, out);
 }
 
+void MixtureModel::refit(const std::vector<double>& x) {
+    x_ = x;
+    R_ = M_ = 0;
+    double T_r = 0, v_r = 0;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = components_[i];
+        c.x = x[i];
+        R_ += x[i] * c.data->gas_constant;
+        M_ += x[i] * c.data->molar_mass;
+        T_r += x[i] * x[i] * c.data->T_reducing;
+        v_r += x[i] * x[i] / c.data->rho_reducing;
+    }
+    for (const ReducingPair& rp : reducing_pairs_) {
+        const double xi = x[rp.i], xj = x[rp.j];
+        T_r += rp.c_T * xi * xj * (xi + xj) / (rp.beta_T * rp.beta_T * xi + xj);
+        v_r += rp.c_v * xi * xj * (xi + xj) / (rp.beta_v * rp.beta_v * xi + xj);
+    }
+    for (Departure& d : departures_) d.weight = x[d.i] * x[d.j] * d.F;
+    T_r_ = T_r;
+    rho_r_ = 1 / v_r;
+}
+
 Status MixtureModel::ratios(const Prepared& own, double T, double p, bool bubble,
-                            const std::vector<double>& other, double& rhoL, double& rhoV,
-                            std::vector<double>& lnK) const {
-    std::string error;
-    auto incipient = with_fractions(other, error);
-    if (!incipient) return Status::not_converged;
-    const MixtureModel& liquid = bubble ? *this : *incipient;
-    const MixtureModel& vapour = bubble ? *incipient : *this;
-    const Prepared theirs = incipient->prepared_at(T);
+                            const std::vector<double>& other, MixtureModel& incipient, double& rhoL,
+                            double& rhoV, std::vector<double>& lnK) const {
+    incipient.refit(other);
+    const MixtureModel& liquid = bubble ? *this : incipient;
+    const MixtureModel& vapour = bubble ? incipient : *this;
+    const Prepared theirs = incipient.prepared_at(T);
     const Prepared& prepL = bubble ? own : theirs;
     const Prepared& prepV = bubble ? theirs : own;
     if (Status st = liquid.density(prepL, T, p, Phase::liquid, rhoL, rhoL); st != Status::ok) return st;
@@ -719,9 +739,12 @@ Status MixtureModel::substitution(const Prepared& own, double T, bool bubble, do
     // the remaining geometric series added at once).
     std::vector<double> change(N + 1), last_change(N + 1);
     int plain_steps = 0;
+    std::string error;
+    const auto incipient = with_fractions(other, error);  // refitted at every step
+    if (!incipient) return Status::not_converged;
     for (int it = 0; it < 40; ++it) {
         // a phase missing at the start means no equilibrium here; later, a lost iteration
-        if (Status st = ratios(own, T, p, bubble, other, rhoL, rhoV, lnK); st != Status::ok)
+        if (Status st = ratios(own, T, p, bubble, other, *incipient, rhoL, rhoV, lnK); st != Status::ok)
             return it == 0 ? st : Status::not_converged;
         double S = 0, moved = 0;
         for (std::size_t i = 0; i < N; ++i) {
@@ -772,6 +795,9 @@ Status MixtureModel::newton(const Prepared& own, double T, bool bubble, double p
     // p_V)) and the incipient fractions adding up to one. The Jacobian by forward differences.
     const std::size_t N = components_.size(), M = N + 1;
     std::vector<double> v(M), g(M), g2(M), J(M * M), lnK, w(other);
+    std::string error;
+    const auto incipient = with_fractions(other, error);  // refitted at every evaluation
+    if (!incipient) return Status::not_converged;
     for (std::size_t i = 0; i < N; ++i)
         v[i] = bubble ? std::log(other[i] / x_[i]) : std::log(x_[i] / other[i]);
     v[N] = std::log(p);
@@ -779,7 +805,7 @@ Status MixtureModel::newton(const Prepared& own, double T, bool bubble, double p
         double sum = 0;
         for (std::size_t i = 0; i < N; ++i) sum += w[i] = bubble ? x_[i] * std::exp(at[i]) : x_[i] / std::exp(at[i]);
         for (std::size_t i = 0; i < N; ++i) w[i] /= sum;
-        const Status st = ratios(own, T, std::exp(at[N]), bubble, w, rL, rV, lnK);
+        const Status st = ratios(own, T, std::exp(at[N]), bubble, w, *incipient, rL, rV, lnK);
         if (st != Status::ok) return st;
         for (std::size_t i = 0; i < N; ++i) res[i] = at[i] - lnK[i];
         res[N] = sum - 1;

@@ -182,6 +182,7 @@ private:
         double weight;  // x_i x_j F_ij
         const DepartureFunction* function;
         std::size_t first = 0;  // its terms in departure_terms_
+        double F = 0;
     };
     // A departure function's term with its powers of delta as small integers where they are.
     struct FlatTerm {
@@ -210,7 +211,10 @@ private:
     // incipient phase of fractions `other` (liquid or vapour as bubble says); densities started
     // from rhoL, rhoV where positive, and returned.
     Status ratios(const Prepared& own, double T, double p, bool bubble, const std::vector<double>& other,
-                  double& rhoL, double& rhoV, std::vector<double>& lnK) const;
+                  MixtureModel& incipient, double& rhoL, double& rhoV, std::vector<double>& lnK) const;
+    // The same blend at other mole fractions (positive, adding up to one), in place: what
+    // depends on the composition (reducing state, gas constant, molar mass, departure weights).
+    void refit(const std::vector<double>& x);
     Status substitution(const Prepared& own, double T, bool bubble, double& p, std::vector<double>& other,
                         double& rhoL, double& rhoV, Equilibrium& out) const;
     Status newton(const Prepared& own, double T, bool bubble, double p, std::vector<double> other,
