@@ -477,6 +477,13 @@ std::vector<Shot> Shots() {
                          ShowTab(window, "Summary");
                          return nullptr;
                      }});
+    shots.push_back({"envelope-r448a", [pick](TfrmActivity& window) -> QWidget* {
+                         // the refrigeration scroll on R448A: an envelope of its own, narrower at
+                         // low evaporating temperatures where the blend runs hotter
+                         pick(window, 2, "R448A", -10, 45, "KSR-030");
+                         ShowTab(window, "Envelope");
+                         return nullptr;
+                     }});
     shots.push_back({"refrigerant-properties-r448a", [](TfrmActivity& window) -> QWidget* {
                          kelvra::SelectionDriver& driver = *window.driver();
                          kelvra::Trefrigerant* r = driver.store().FindRefrigerantByName("R448A");
