@@ -489,8 +489,7 @@ Status Fluid::saturation_solve(double T, Saturation& out, bool use_table) const 
         if (use_table) {
             const Table& t = table();
             if (t.k0 < t.n) {
-                const int k = std::clamp(static_cast<int>(std::lround(std::sqrt(std::max(0.0, 1 - T / T_crit_)) / t.du)),
-                                         t.k0, t.n - 1);
+                const int k = t.nearest(std::sqrt(std::max(0.0, 1 - T / T_crit_)));
                 start_b = &t.bubble[k];
                 start_d = &t.dew[k];
             }
@@ -613,8 +612,7 @@ Status Fluid::blend_temperature_exact(double p, bool dew, double& T) const {
     auto f = [&](double Tx, double& value) {
         const MixtureModel::Equilibrium* start = &last;
         if (!have_last) {
-            const int k = std::clamp(static_cast<int>(std::lround(std::sqrt(std::max(0.0, 1 - Tx / T_crit_)) / t.du)),
-                                     t.k0, t.n - 1);
+            const int k = t.nearest(std::sqrt(std::max(0.0, 1 - Tx / T_crit_)));
             start = dew ? &t.dew[k] : &t.bubble[k];
         }
         MixtureModel::Equilibrium e;
@@ -625,8 +623,8 @@ Status Fluid::blend_temperature_exact(double p, bool dew, double& T) const {
         value = std::log(e.p / p);
         return Status::ok;
     };
-    T1 = std::min(T1, T_crit_);
-    double T0 = T1 > T_crit_ - 0.02 ? T1 - 0.01 : T1 + 0.01;
+    T1 = std::min(T1, t.T_top);
+    double T0 = T1 > t.T_top - 0.02 ? T1 - 0.01 : T1 + 0.01;
     double f0, f1;
     if (Status st = f(T0, f0); st != Status::ok) return st;
     if (Status st = f(T1, f1); st != Status::ok) return st;

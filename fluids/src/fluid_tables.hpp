@@ -44,6 +44,8 @@ struct Fluid::Table {
         return true;
     }
     double at(const std::vector<double>& y, double s, int j) const { return lagrange4(&y[j], s, j); }
+    // The usable node nearest to u (a blend's equilibria there start its exact solver).
+    int nearest(double u) const { return std::clamp(static_cast<int>(std::lround(u / du)), k0, n - 1); }
 };
 
 // Starting densities above the critical temperature (see supercritical_grid).
