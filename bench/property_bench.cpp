@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kelvra_property_api.h"
+#include "fluid.hpp"
 #include "mixture.hpp"
 #include "registry.hpp"
 
@@ -192,13 +193,14 @@ BENCHMARK(Co2DischargeTemperature)->Arg(0)->Arg(1);
 
 namespace {
 
-// The blends' phase equilibrium as the mixture model solves it today (no tabulated lines yet):
-// R448A's bubble point at a temperature, and its dew temperature at a pressure.
-std::unique_ptr<kelvra::fluids::MixtureModel> R448A() {
+// A blend's direct solver (no tabulated lines: what a line node, or an exact answer beyond the
+// tables, costs): R448A's bubble point at a temperature from Raoult's law, and its dew
+// temperature at a pressure by the model's own search.
+std::unique_ptr<kelvra::fluids::MixtureModel> Blend(const char* name) {
     using namespace kelvra::fluids;
     const MixtureParse& parsed = builtin_mixture_data();
     for (const BlendRecipe& b : parsed.data.blends) {
-        if (b.name != "R448A") continue;
+        if (b.name != name) continue;
         std::vector<const FluidData*> components;
         for (const std::string& c : b.components) components.push_back(&Registry::instance().find(c)->data());
         std::string error;
@@ -207,6 +209,8 @@ std::unique_ptr<kelvra::fluids::MixtureModel> R448A() {
     }
     return nullptr;
 }
+
+std::unique_ptr<kelvra::fluids::MixtureModel> R448A() { return Blend("R448A"); }
 
 void BlendBubblePoint(benchmark::State& state) {
     auto m = R448A();
@@ -235,3 +239,56 @@ void BlendDewTemperature(benchmark::State& state) {
 
 BENCHMARK(BlendBubblePoint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BlendDewTemperature)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// A blend's first use: building it (critical point, reference state) and tabulating its lines,
+// as the registry does at the first call that names it.
+void BlendFirstUse(benchmark::State& state, const char* name) {
+    for (auto _ : state) {
+        std::shared_ptr<const kelvra::fluids::MixtureModel> m = Blend(name);
+        std::string error;
+        auto f = kelvra::fluids::Fluid::create_blend(name, m, error);
+        if (!f) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        double p = 0;
+        f->dew_pressure(263.15, p);  // builds the lines
+        benchmark::DoNotOptimize(p);
+    }
+}
+
+// Bubble pressure at a temperature and bubble temperature at a pressure through the entry
+// points, the lines built before timing.
+void BubblePressure(benchmark::State& state, const char* fluid) {
+    const auto T = spread(-40, 60, [](double t) { return t + K; });
+    double p = 0;
+    ILK_p_B(fluid, T[0], &p);
+    int i = 0;
+    for (auto _ : state) {
+        ILK_p_B(fluid, T[i++ & (kPoints - 1)], &p);
+        benchmark::DoNotOptimize(p);
+    }
+}
+
+void BubbleTemperature(benchmark::State& state, const char* fluid) {
+    std::array<double, kPoints> p{};
+    const auto T = spread(-40, 60, [](double t) { return t + K; });
+    for (int i = 0; i < kPoints; ++i) ILK_p_B(fluid, T[i], &p[i]);
+    double t = 0;
+    int i = 0;
+    for (auto _ : state) {
+        ILK_t_B(fluid, p[i++ & (kPoints - 1)], &t);
+        benchmark::DoNotOptimize(t);
+    }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BlendFirstUse, R448A, "R448A")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BlendFirstUse, R454B, "R454B")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BubblePressure, R448A, "R448A");
+BENCHMARK_CAPTURE(BubblePressure, R454B, "R454B");
+BENCHMARK_CAPTURE(BubbleTemperature, R448A, "R448A");
+BENCHMARK_CAPTURE(BubbleTemperature, R454B, "R454B");
