@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -163,6 +164,11 @@ int saturation_table(const std::string& fluid, double from, double to, double st
         out << j.dump(2) << '\n';
         return 0;
     }
+    // the temperatures with as many decimals as the first one and the step need (one at least)
+    int decimals = 1;
+    for (const double x : {from, step})
+        while (decimals < 6 && std::fabs(x * std::pow(10.0, decimals) - std::round(x * std::pow(10.0, decimals))) > 1e-6)
+            ++decimals;
     auto cell = [](double x, double scale, int width) {
         return std::isfinite(x) ? fmt::format("{:>{}.4f}", x / scale, width) : fmt::format("{:>{}}", "-", width);
     };
@@ -175,7 +181,7 @@ int saturation_table(const std::string& fluid, double from, double to, double st
             table.units.insert(table.units.end(), {"\u00B0C", "K"});
         }
         for (const Row& r : rows) {
-            std::vector<std::string> line = {fmt::format("{:.1f}", r.t), cell(r.pd, 1e5, 0), cell(r.pb, 1e5, 0),
+            std::vector<std::string> line = {fmt::format("{:.{}f}", r.t, decimals), cell(r.pd, 1e5, 0), cell(r.pb, 1e5, 0),
                                              cell(r.hl, 1e3, 0)};
             if (glide) {
                 line.push_back(cell(r.Tb, 1, 0));
@@ -191,8 +197,8 @@ int saturation_table(const std::string& fluid, double from, double to, double st
                "h liq [kJ/kg]", glide ? fmt::format(" {:>17} {:>10}", "T bub(p dew) [°C]", "glide [K]") : "");
     for (const Row& r : rows) {
         const std::string extra = glide ? fmt::format(" {} {}", cell(r.Tb, 1, 17), cell(r.t - r.Tb, 1, 10)) : "";
-        fmt::print(out, "{:>8.1f} {} {} {}{}\n", r.t, cell(r.pd, 1e5, 12), cell(r.pb, 1e5, 12), cell(r.hl, 1e3, 14),
-                   extra);
+        fmt::print(out, "{:>8.{}f} {} {} {}{}\n", r.t, decimals, cell(r.pd, 1e5, 12), cell(r.pb, 1e5, 12),
+                   cell(r.hl, 1e3, 14), extra);
     }
     if (missing && found)
         fmt::print(out, "-: no saturation state there (the lines run from {:.2f} to {:.2f} °C{})\n",

@@ -278,14 +278,13 @@ int Tables(const SheetOptions& o) {
 // one with load steps at the step that meets it.
 void RunAsSelected(TCModel& model, const OperatingConditions& conditions, ActivityMode mode) {
     try {
-        if (model.IsVariableSpeed())
-            model.SolveSpeed(conditions, mode, SelectionDriver::kSpeedSolveStep);
-        else if (model.IsInverterDriven() && mode == ActivityMode::Compressors)
-            model.SetSpeed(conditions.inverterRpm);
+        // in the selection's order: speeds solved, then loads, then the inverter setting
+        if (model.IsVariableSpeed()) model.SolveSpeed(conditions, mode, SelectionDriver::kSpeedSolveStep);
         if (model.HasLoadControl()) model.SolveLoad(conditions, mode);
     } catch (...) {
         // the page's own evaluation gives the model its status
     }
+    if (model.IsInverterDriven() && !model.IsVariableSpeed()) model.SetSpeed(conditions.inverterRpm);
 }
 
 ModelReportRequest ModelRequestOf(TCModel* model, ActivityMode mode, UnitSystem units,
@@ -441,7 +440,10 @@ int Pack(const SheetOptions& o) {
         pack.setCount(model, pack.countOf(model) + count);
     }
     if (pack.empty()) throw CliError(kExitBadArguments, "give the pack's compressors with --pack MODEL[:COUNT],...");
-    for (const packs::PackEntry& e : pack.entries()) e.model->Evaluate(conditions, mode);
+    for (const packs::PackEntry& e : pack.entries()) {
+        RunAsSelected(*e.model, conditions, mode);
+        e.model->Evaluate(conditions, mode);
+    }
     Treport report;
     const PackReportRequest request{&pack, mode, units, conditions, conditions.capacity};
     const bool text = IsSpreadsheetFile(o.output);
@@ -484,7 +486,9 @@ int Components(const SheetOptions& o) {
     const UnitSystem units = ParseUnits(o.units);
     Trefrigerant* refrigerant = FindRefrigerant(*store, o.refrigerant);
     TCModel* model = FindModel(*store, o.model, refrigerant, mode);
-    const CircuitComponents circuit = SetUpCircuit(*store, *model, ReportPoint(o, mode, units, refrigerant), mode, units);
+    const OperatingConditions point = ReportPoint(o, mode, units, refrigerant);
+    RunAsSelected(*model, point, mode);
+    const CircuitComponents circuit = SetUpCircuit(*store, *model, point, mode, units);
     Treport report;
     if (!ExportComponents(report, *store, {&circuit, QImage(), CircuitCaption(circuit)}, OutputTarget::Pdf, o.output))
         return Failed(report.error());

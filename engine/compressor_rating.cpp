@@ -252,9 +252,6 @@ ModelStatus RatingModel(TComp& comp, StepState& s) {
     }
 }
 
-// Where the search for the isentropic discharge temperature starts. Only CO2 above its critical
-// pressure takes it (others start at the saturation temperature): the ideal-gas compression
-// end temperature with the refrigerant's exponent, close enough for a few secant steps.
 // Whether a discharge enthalpy the refrigerant's vapour states could not reach lies above the
 // hottest vapour state its equation gives at that pressure: searched upwards in 5 K steps from
 // a state found (the isentropic one), so a discharge too hot for the equation is told from a
@@ -270,6 +267,9 @@ bool HotterThanTheEquation(Trefrigerant& ref, double p, double h, double T) {
     return false;
 }
 
+// Where the search for the isentropic discharge temperature starts. Only CO2 above its critical
+// pressure takes it (others start at the saturation temperature): the ideal-gas compression
+// end temperature with the refrigerant's exponent, close enough for a few secant steps.
 double IsentropicStart(const StepState& s) {
     const Trefrigerant& ref = *s.ref;
     if (!(ref.isCO2 && s.pd >= ref.criticalPressure) || !(s.ps > 0)) return s.Tliq;
@@ -525,9 +525,17 @@ ModelStatus TComp::EvaluateStepUnguarded(const OperatingConditions& c, TcrateObj
         }
     }
     if (ref.errorCode != Trefrigerant::ErrorNone || ref.stickyError) {
-        if (!s.f.IsentropicDischarge() && haveIsentropic && HotterThanTheEquation(ref, s.pd, hDischarge, Tis))
-            return st::DischargeTooHot;
-        return st::EvapTooLow;
+        const bool tooHot =
+            !s.f.IsentropicDischarge() && haveIsentropic && HotterThanTheEquation(ref, s.pd, hDischarge, Tis);
+        if (!tooHot) return st::EvapTooLow;
+        if (!s.f.CapsDischarge()) return st::DischargeTooHot;
+        // A model that caps its discharge temperature caps this one too, as it does every
+        // discharge hotter than the cap within the equation's reach.
+        ref.stickyError = stickyBefore;
+        ref.errorCode = errorBefore;
+        Td = kDischargeCap;
+        hDischarge = s.Hv(s.pd, Td);
+        if (ref.errorCode != Trefrigerant::ErrorNone || ref.stickyError) return st::DischargeTooHot;
     }
 
     if (familyNumber == 67 && Td > s.f.maxDischargeTemp) return st::DischargeTooHot;

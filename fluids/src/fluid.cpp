@@ -660,7 +660,7 @@ const Fluid::Table& Fluid::table() const {
         t->hL.assign(n, 0);
         if (model_.mixture()) {
             build_blend_lines(*t);
-            if (t->k0 > n - 4) t->k0 = n;
+            if (t->k0 > n - 4) t->k0 = n, t->T_top = 0;  // no lines: no saturation answers
             table_ = std::move(t);
             return;
         }
@@ -991,6 +991,17 @@ Status Fluid::solve_density(double T, double p, Phase phase, const Eos::Cache& c
     // A blend's lines end a little below its critical point, where the equilibrium is no longer
     // found (a fraction of a kelvin): there its states are solved as above the critical point.
     const bool near_critical = T < T_crit_ && !in_table && model_.mixture();
+    if (near_critical && t.k0 + 1 < t.n) {
+        // Beyond the end of a blend's lines: its lines carried on from their last two nodes
+        // tell a vapour above its dew pressure, or a liquid below its bubble pressure.
+        const auto node_T = [&](int j) { return T_crit_ * (1 - (j * t.du) * (j * t.du)); };
+        const double T0 = node_T(t.k0), T1 = node_T(t.k0 + 1);
+        const auto carried = [&](const std::vector<double>& lnp) {
+            return std::exp(lnp[t.k0] + (lnp[t.k0] - lnp[t.k0 + 1]) / (T0 - T1) * (T - T0));
+        };
+        if (phase == Phase::vapour && p > carried(t.lnp_dew) * (1 + kPhaseTolerance)) return Status::no_such_phase;
+        if (phase == Phase::liquid && p < carried(t.lnp_bub) * (1 - kPhaseTolerance)) return Status::no_such_phase;
+    }
     if (T < T_crit_ && !near_critical) {
         double psat;
         if (phase == Phase::vapour) {

@@ -104,7 +104,7 @@ MixtureParse parse_mixture_data(std::string_view text) {
             ended = true;
         } else if (key == "pair") {
             if (w.size() != 4) return fail("expected: pair NAME1 NAME2 KEY");
-            if (w[1] == w[2]) return fail("a pair of one fluid");
+            if (same_name(w[1], w[2])) return fail("a pair of one fluid");
             bool swapped = false;
             if (m.pair(w[1], w[2], swapped)) return fail("the pair is given twice");
             BinaryPair pair;

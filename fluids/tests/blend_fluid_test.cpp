@@ -315,6 +315,16 @@ TEST(BlendFluid, TheLinesEndBelowTheCriticalPointWithoutWrongAnswers) {
         EXPECT_EQ(f->state(2 * f->p_crit(), T, Phase::liquid, state), Status::ok);
         EXPECT_GT(state.rho, f->rho_crit());
         EXPECT_EQ(f->state(2 * f->p_crit(), T, Phase::vapour, state), Status::no_such_phase);
+        // just past the lines' end the lines carried on still tell the phases apart: no vapour
+        // above the dew pressure, no liquid below the bubble pressure
+        const double T_end = f->T_max_saturation();
+        double pd = 0, pb = 0;
+        ASSERT_EQ(f->dew_pressure(T_end, pd), Status::ok);
+        ASSERT_EQ(f->bubble_pressure(T_end, pb), Status::ok);
+        EXPECT_EQ(f->state(1.01 * pd, T_end + 0.01, Phase::vapour, state), Status::no_such_phase);
+        EXPECT_EQ(f->state(0.99 * pd, T_end + 0.01, Phase::vapour, state), Status::ok);
+        EXPECT_EQ(f->state(0.99 * pb, T_end + 0.01, Phase::liquid, state), Status::no_such_phase);
+        EXPECT_EQ(f->state(1.02 * pb, T_end + 0.01, Phase::liquid, state), Status::ok);
     }
 }
 

@@ -83,6 +83,8 @@ TEST(MixtureData, ACopyCutShortOrWrongIsRefusedWithItsLine) {
         {"mystery 1\nend\n", "line 1: unknown line: mystery"},
         {"pair A B key\nlinear 1 1\ndeparture 0 none\npair B A key\n", "line 4: the pair is given twice"},
         {"pair A A key\n", "line 1: a pair of one fluid"},
+        {"pair r32 R32 key\n", "line 1: a pair of one fluid"},  // names regardless of case
+        {"pair A B key\nlinear 1 1\ndeparture 0 none\npair b a key\n", "line 4: the pair is given twice"},
         {"function f key exponential\nend\n", "line 2: the function above has no terms"},
         {"function f key exponential\n1 2 3\nend\n", "line 2: expected a term: n t d l"},
         {"function f key exponential\n1 2 3 -1\nend\n", "line 2: a negative exponent l"},
