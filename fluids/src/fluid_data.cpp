@@ -1,5 +1,7 @@
 #include "fluid_data.hpp"
 
+#include <cctype>
+
 #include "text_words.hpp"
 
 #include <charconv>
@@ -248,6 +250,14 @@ ParseResult parse_fluid(std::string_view text) {
     result.ok = true;
     result.error.clear();
     return result;
+}
+
+bool same_fluid_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
 }
 
 }  // namespace kelvra::fluids

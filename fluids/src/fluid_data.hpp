@@ -61,4 +61,7 @@ struct ParseResult {
 // Reads the text of a ".fluid" file. Never throws; reports the first problem with its line.
 ParseResult parse_fluid(std::string_view text);
 
+// Fluid names are compared regardless of case ("r32" names R32), everywhere they are looked up.
+bool same_fluid_name(std::string_view a, std::string_view b);
+
 }  // namespace kelvra::fluids

@@ -5,7 +5,6 @@
 #include "text_words.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <span>
@@ -27,26 +26,13 @@ const MixtureParse& builtin_mixture_data() {
     return parsed;
 }
 
-namespace {
-
-// Fluid names are looked up regardless of case, as the registry does ("r32" replaces "R32").
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-}  // namespace
-
 const BinaryPair* MixtureData::pair(std::string_view a, std::string_view b, bool& swapped) const {
     for (const BinaryPair& p : pairs) {
-        if (same_name(p.first, a) && same_name(p.second, b)) {
+        if (same_fluid_name(p.first, a) && same_fluid_name(p.second, b)) {
             swapped = false;
             return &p;
         }
-        if (same_name(p.first, b) && same_name(p.second, a)) {
+        if (same_fluid_name(p.first, b) && same_fluid_name(p.second, a)) {
             swapped = true;
             return &p;
         }
@@ -104,7 +90,7 @@ MixtureParse parse_mixture_data(std::string_view text) {
             ended = true;
         } else if (key == "pair") {
             if (w.size() != 4) return fail("expected: pair NAME1 NAME2 KEY");
-            if (same_name(w[1], w[2])) return fail("a pair of one fluid");
+            if (same_fluid_name(w[1], w[2])) return fail("a pair of one fluid");
             bool swapped = false;
             if (m.pair(w[1], w[2], swapped)) return fail("the pair is given twice");
             BinaryPair pair;

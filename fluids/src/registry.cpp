@@ -1,7 +1,6 @@
 #include "registry.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -14,18 +13,6 @@ struct EmbeddedText {
     std::string_view text;
 };
 std::span<const EmbeddedText> builtin_fluid_files();
-
-namespace {
-
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-}  // namespace
 
 Registry& Registry::instance() {
     static Registry r;
@@ -56,7 +43,7 @@ std::unique_ptr<Fluid> Registry::build_blend(const BlendRecipe& recipe, std::str
     for (const std::string& name : recipe.components) {
         const Entry* c = nullptr;
         for (const auto& e : entries_)
-            if (!e->recipe && same_name(e->data.name, name)) c = e.get();
+            if (!e->recipe && same_fluid_name(e->data.name, name)) c = e.get();
         if (!c) {
             error = recipe.name + ": no equation of state for its component " + name;
             return nullptr;
@@ -81,9 +68,9 @@ Registry::Entry* Registry::lookup(std::string_view name) {
     // the same fluid is asked for call after call: the last answer first
     if (last_ != nullptr && name == last_name_) return last_;
     for (auto& e : entries_) {
-        if (same_name(e->data.name, name)) return remember(name, e.get());
+        if (same_fluid_name(e->data.name, name)) return remember(name, e.get());
         for (const auto& a : e->data.aliases)
-            if (same_name(a, name)) return remember(name, e.get());
+            if (same_fluid_name(a, name)) return remember(name, e.get());
     }
     return nullptr;
 }
@@ -129,7 +116,7 @@ bool Registry::add(std::string_view text, std::string& error) {
     const std::string name = entry->data.name;
     bool replaced = false;
     for (auto& e : entries_) {
-        if (same_name(e->data.name, name)) {
+        if (same_fluid_name(e->data.name, name)) {
             replaced_.push_back(std::move(e));
             e = std::move(entry);
             replaced = true;
@@ -143,7 +130,7 @@ bool Registry::add(std::string_view text, std::string& error) {
     for (auto& e : entries_) {
         if (!e->recipe || (!e->fluid && !e->failed)) continue;
         const auto& parts = e->recipe->components;
-        if (std::none_of(parts.begin(), parts.end(), [&](const std::string& c) { return same_name(c, name); }))
+        if (std::none_of(parts.begin(), parts.end(), [&](const std::string& c) { return same_fluid_name(c, name); }))
             continue;
         auto fresh = std::make_unique<Entry>();
         fresh->data.name = e->data.name;
