@@ -202,6 +202,16 @@ Selection RunSelection(const GlobalOptions& global, const PointCommandOptions& o
             fmt::format("the operating point cannot be used with {}: {}", setup.refrigerant->name,
                         ResolveProblem(s.driver->resolveStatus(), setup.refrigerant->name)));
     }
+    // A liquid temperature above the bubble point at the condensing pressure (easily typed a
+    // few kelvin below the dew point of a blend that glides) is no liquid: said, not refused,
+    // as the window takes it.
+    if (const OperatingConditions& c = s.driver->conditions(); c.liquidTempGiven && c.subcooling < -0.005)
+        fmt::print(std::cerr,
+                   "kelvra-cli: warning: the liquid temperature lies {:.2f} {} above the bubble point at the "
+                   "condensing pressure ({:.2f} {}): the liquid line would carry vapour\n",
+                   ToDisplay(q::TemperatureDifference, s.units, -c.subcooling),
+                   UnitLabel(q::TemperatureDifference, s.units),
+                   ToDisplay(q::LiquidTemp, s.units, c.liquidTemp + c.subcooling), UnitLabel(q::LiquidTemp, s.units));
     if (s.driver->candidates().empty()) {
         const bool noHeatPumps = IsHeatPumpMode(s.mode) && store.HeatPumps().empty();
         throw CliError(kExitNoModel,
