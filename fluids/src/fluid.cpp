@@ -781,42 +781,26 @@ void Fluid::build_blend_lines(Table& t) const {
     }
 }
 
-Status Fluid::dew_pressure(double T, double& p) const {
-    if (Status s = check_line_T(T); s != Status::ok) return s;
-    if (data_.pseudo_pure) {
-        p = ancillary_value(data_.p_vapour, std::max(T, T_min_sat_));
-        return Status::ok;
-    }
-    const Table& t = table();
-    double s;
-    int j;
-    if (t.locate(std::sqrt(std::max(0.0, 1 - T / T_crit_)), s, j)) {
-        p = std::exp(t.at(t.lnp_dew, s, j));
-        return Status::ok;
-    }
-    Saturation sat;
-    if (Status st = saturation_exact(T, sat); st != Status::ok) return st;
-    p = sat.p_dew;
-    return Status::ok;
-}
+Status Fluid::dew_pressure(double T, double& p) const { return line_pressure(T, true, p); }
 
-Status Fluid::bubble_pressure(double T, double& p) const {
-    if (!zeotropic()) return dew_pressure(T, p);
+Status Fluid::bubble_pressure(double T, double& p) const { return line_pressure(T, !zeotropic(), p); }
+
+Status Fluid::line_pressure(double T, bool dew, double& p) const {
     if (Status s = check_line_T(T); s != Status::ok) return s;
     if (data_.pseudo_pure) {
-        p = ancillary_value(data_.p_liquid, std::max(T, T_min_sat_));
+        p = ancillary_value(dew ? data_.p_vapour : data_.p_liquid, std::max(T, T_min_sat_));
         return Status::ok;
     }
     const Table& t = table();
     double s;
     int j;
     if (t.locate(std::sqrt(std::max(0.0, 1 - T / T_crit_)), s, j)) {
-        p = std::exp(t.at(t.lnp_bub, s, j));
+        p = std::exp(t.at(dew ? t.lnp_dew : t.lnp_bub, s, j));
         return Status::ok;
     }
     Saturation sat;
     if (Status st = saturation_exact(T, sat); st != Status::ok) return st;
-    p = sat.p_bub;
+    p = dew ? sat.p_dew : sat.p_bub;
     return Status::ok;
 }
 

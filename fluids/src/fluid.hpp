@@ -100,7 +100,8 @@ private:
     bool supercritical_start(double T, double p, double& rho_molar) const;
 
     Status check_saturation_T(double T) const;
-    Status check_line_T(double T) const;  // and, for a blend, at or below the end of its lines
+    Status check_line_T(double T) const;
+    Status line_pressure(double T, bool dew, double& p) const;  // the dew or the bubble line  // and, for a blend, at or below the end of its lines
     // Exact saturation; use_table lets pure fluids start from the tabulated densities, which
     // near the critical point are far better starting values than the ancillaries.
     Status saturation_solve(double T, Saturation& out, bool use_table) const;
